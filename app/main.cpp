@@ -1,0 +1,63 @@
+// The program's entry: the command line, the backend, then the game.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/options.h"
+#include "platform/backend.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/start.h"
+
+namespace {
+
+Options options;
+
+void run_selected() {
+    if (options.demo) run_demo();
+    else run_demo();  // the game itself comes with the engine
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!parse_options(args, &options, &error)) {
+        std::fprintf(stderr, "qor: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qor %s\n", QOR_VERSION);
+        return 0;
+    }
+    if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
+        std::fprintf(stderr, "qor: cannot enter directory '%s'\n", options.dir.c_str());
+        return 2;
+    }
+    if (!options.tones.empty() && !plat::open_tone_log(options.tones.c_str())) {
+        std::fprintf(stderr, "qor: cannot write tone log '%s'\n", options.tones.c_str());
+        return 2;
+    }
+    plat::set_mouse_absent(options.no_mouse);
+
+    plat::BackendOptions bo;
+    bo.headless = options.headless;
+    bo.script = options.script;
+    bo.fullscreen = options.fullscreen;
+    bo.sound = !options.no_sound;
+    if (!plat::start_backend(bo, &error)) {
+        std::fprintf(stderr, "qor: %s\n", error.c_str());
+        return 2;
+    }
+    int status = dos::run_main(run_selected);
+    plat::stop_backend();
+    plat::open_tone_log(nullptr);
+    return status;
+}

@@ -1,0 +1,74 @@
+#include "app/options.h"
+
+namespace {
+
+struct Flag {
+    const char* name;
+    bool Options::*field;
+};
+struct Valued {
+    const char* name;
+    std::string Options::*field;
+};
+
+constexpr Flag FLAGS[] = {
+    {"--help", &Options::help},         {"--version", &Options::version},
+    {"--demo", &Options::demo},         {"--headless", &Options::headless},
+    {"--fullscreen", &Options::fullscreen}, {"--no-mouse", &Options::no_mouse},
+    {"--no-sound", &Options::no_sound},
+};
+const Valued VALUED[] = {
+    {"--script", &Options::script},
+    {"--tones", &Options::tones},
+    {"--dir", &Options::dir},
+};
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, Options* out, std::string* error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool known = false;
+        for (const Flag& f : FLAGS) {
+            if (a == f.name) {
+                out->*f.field = true;
+                known = true;
+            }
+        }
+        for (const Valued& v : VALUED) {
+            if (a == v.name) {
+                if (i + 1 >= args.size() || args[i + 1].empty()) {
+                    *error = std::string("option ") + v.name + " needs a value";
+                    return false;
+                }
+                out->*v.field = args[++i];
+                known = true;
+            }
+        }
+        if (!known) {
+            *error = "unknown option '" + a + "' (see qor --help)";
+            return false;
+        }
+    }
+    if (!out->script.empty() && !out->headless) {
+        *error = "option --script needs --headless";
+        return false;
+    }
+    return true;
+}
+
+const char* usage_text() {
+    return "Usage: qor [options]\n"
+           "A card game for one player against the computer.\n"
+           "\n"
+           "  --help            show this text and leave\n"
+           "  --version         show the version and leave\n"
+           "  --dir DIR         play in DIR (its data files and records)\n"
+           "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
+           "  --no-mouse        play as if no mouse were present\n"
+           "  --no-sound        keep the speaker silent\n"
+           "  --headless        no window and no audio, a virtual clock\n"
+           "  --script FILE     headless: play FILE as the keyboard and mouse\n"
+           "  --tones FILE      write every tone (start ms, Hz, length ms) to FILE\n"
+           "  --demo            draw the graphics test screen and wait for a key\n";
+}

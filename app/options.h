@@ -1,0 +1,27 @@
+// The command line. With no arguments the program is the plain game; the
+// options serve people (a directory, full screen, no sound) and tools
+// (headless runs, scripts, traces, self-play).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool demo = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool no_mouse = false;
+    bool no_sound = false;
+    std::string script;
+    std::string tones;
+    std::string dir;
+};
+
+// Parses argv; on a wrong option or value returns false with a one-line
+// message naming it in *error.
+bool parse_options(const std::vector<std::string>& args, Options* out, std::string* error);
+
+// The text of --help.
+const char* usage_text();

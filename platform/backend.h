@@ -1,0 +1,89 @@
+// The seam between the platform services and the machine underneath: one small
+// interface per service, implemented once by each backend (platform/sdl: a
+// window with keyboard, mouse and audio; platform/headless: a script, a
+// virtual clock and screenshots). A backend is chosen once at start-up with
+// install(); the services of dos.h, bios.h and graph.h then run on it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+
+namespace plat {
+
+// Milliseconds on the backend's clock (real or virtual).
+struct Clock {
+    virtual ~Clock() = default;
+    virtual std::int64_t now_ms() = 0;
+};
+
+// The source of keys and mouse events. wait() takes events and hands them to
+// the sinks below until `deadline` (on the backend's clock) has come or, when
+// until_input is true, an input has arrived: a key into the buffer or a change
+// of the mouse buttons. A backend hands over at most one change of the mouse
+// buttons per call, so that a press and its release are never seen as one
+// reading. A request to close the program ends it with dos::exit(0).
+struct Input {
+    virtual ~Input() = default;
+    virtual void wait(std::int64_t deadline, bool until_input) = 0;
+};
+
+// The screen the user looks at.
+struct Video {
+    virtual ~Video() = default;
+    virtual void open() = 0;   // graphics mode: the window appears
+    virtual void close() = 0;  // text mode again: the window goes
+    // Shows what changed inside `dirty` (palette changes come with the full screen).
+    virtual void present(const Surface& s, const Rect& dirty) = 0;
+};
+
+// The mouse pointer the user sees; the driver's state lives in the core.
+struct Pointer {
+    virtual ~Pointer() = default;
+    // The cursor, drawn over the screen (never into it) at the driver's position.
+    virtual void show_cursor(bool shown, int x, int y) = 0;
+    // Moves the pointer the user sees, as when the game sets its position.
+    virtual void warp(int x, int y) = 0;
+};
+
+// The PC speaker: from the moment `at_ms` of the game clock on, a square wave
+// of hz (0: silence). Calls come in time order.
+struct Speaker {
+    virtual ~Speaker() = default;
+    virtual void tone(std::int64_t at_ms, unsigned hz) = 0;
+};
+
+struct Backend {
+    Clock* clock = nullptr;
+    Input* input = nullptr;
+    Video* video = nullptr;
+    Pointer* pointer = nullptr;
+    Speaker* speaker = nullptr;  // nullptr: silent
+};
+
+void install(const Backend& b);
+const Backend& backend();
+
+// Sinks the backends feed from Input::wait.
+void key_arrived(std::uint16_t code);      // into the keyboard buffer (dropped when full)
+void pointer_moved(int x, int y);          // pointer position in screen pixels, unclamped
+void buttons_changed(int mask);            // bit 0 left, bit 1 right
+// The driver's current view, for drawing the cursor.
+struct MouseView {
+    int x, y;
+    bool shown;
+};
+MouseView mouse_view();
+
+// A source of input that takes over when nothing else gives any (the
+// self-play driver): a backend calls it when the program waits for input and
+// its own input (the script, or the user in the window) has nothing; it hands
+// input to the sinks above and returns false when it has none to give.
+using Feeder = bool (*)();
+void set_feeder(Feeder f);
+Feeder feeder();
+
+// Logs every tone as "start_ms hz length_ms" lines to the file (nullptr: off).
+bool open_tone_log(const char* path);
+
+}  // namespace plat

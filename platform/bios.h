@@ -1,0 +1,41 @@
+// The keyboard service and the mouse driver as the game calls them.
+#pragma once
+
+#include <cstdint>
+
+// bioskey(0) waits for a key and takes it from the buffer; bioskey(1) tells
+// without waiting whether one is there (its code, or 0). A key code is
+// scan code * 256 + character code: PC/XT scan codes by physical key position
+// (so commands work on any layout), characters in code page 866; a character
+// typed as Alt + decimal digits on the numeric keypad has scan code 0.
+int bioskey(int cmd);
+
+// Scan codes the game and the tools name.
+namespace scan {
+inline constexpr int Esc = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57;
+inline constexpr int Y = 21, N = 49;
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65,
+                     F8 = 66, F9 = 67, F10 = 68, F11 = 0x85, F12 = 0x86;
+inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+                     Down = 80, PgDn = 81;
+}  // namespace scan
+
+// The mouse driver, called as the game called its interrupt: the function
+// number in ax, arguments and results in ax, bx, cx, dx.
+//   0 reset:          ax = -1 when a driver answers (else 0), bx = buttons (2)
+//   1 show cursor, 2 hide cursor
+//   3 position:       bx = buttons (bit 0 left, bit 1 right), cx = x, dx = y
+//   4 set position:   cx = x, dx = y
+//   7 x range:        cx = min, dx = max;  8 y range: cx = min, dx = max
+//  15 mickey ratio:   cx = across, dx = down (per 8 pixels)
+// Coordinates are pixels of the 640 x 350 screen. A pointer outside a newly
+// set range is moved onto its edge, as the user sees it.
+struct MouseRegs {
+    int ax = 0, bx = 0, cx = 0, dx = 0;
+};
+void mouse_driver(MouseRegs& regs);
+
+namespace plat {
+// Makes the driver not answer function 0, as on a machine without a mouse.
+void set_mouse_absent(bool absent);
+}  // namespace plat

@@ -1,0 +1,120 @@
+#include "platform/dos.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/core.h"
+#include "platform/cp866.h"
+
+namespace dos {
+namespace {
+
+// The example generator of the C standard: portable and the same everywhere.
+std::uint32_t rand_state = 1;
+
+// The game clock. It advances by exactly the length of every delay, so that
+// tones are as long as the game asks; it catches up with the backend's clock
+// when the program has waited for input or has fallen well behind.
+std::int64_t game_clock = 0;
+constexpr std::int64_t MAX_LAG_MS = 30;
+
+std::vector<void (*)()> handlers;
+
+void catch_up(std::int64_t lag_allowed) {
+    std::int64_t real = plat::backend().clock->now_ms();
+    if (real > game_clock + lag_allowed) game_clock = real;
+}
+
+}  // namespace
+
+void srand(unsigned seed) { rand_state = seed; }
+
+int rand() {
+    rand_state = rand_state * 1103515245u + 12345u;
+    return static_cast<int>((rand_state / 65536u) % 32768u);
+}
+
+long time() { return static_cast<long>(std::time(nullptr)); }
+
+std::int64_t clock_ms() {
+    catch_up(MAX_LAG_MS);
+    return game_clock;
+}
+
+void sound(unsigned hz) { plat::speaker_set(clock_ms(), hz); }
+
+void nosound() { plat::speaker_set(clock_ms(), 0); }
+
+void delay(unsigned ms) {
+    plat::present_screen();
+    std::int64_t until = clock_ms() + ms;
+    plat::backend().input->wait(until, false);
+    game_clock = until;
+}
+
+void idle(int max_ms) {
+    plat::present_screen();
+    std::int64_t deadline = max_ms < 0 ? std::numeric_limits<std::int64_t>::max()
+                                       : clock_ms() + max_ms;
+    plat::backend().input->wait(deadline, true);
+    catch_up(0);
+}
+
+void atexit(void (*handler)()) { handlers.push_back(handler); }
+
+void exit(int status) { throw ProgramEnd{status, true}; }
+
+void abort() { throw ProgramEnd{134, false}; }
+
+int run_main(void (*body)()) {
+    int status = 0;
+    bool run_handlers = true;
+    try {
+        body();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+        run_handlers = end.run_handlers;
+    }
+    // A handler that calls exit itself ends the handlers' run there.
+    while (run_handlers && !handlers.empty()) {
+        auto h = handlers.back();
+        handlers.pop_back();
+        try {
+            h();
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+            run_handlers = end.run_handlers;
+        }
+    }
+    handlers.clear();
+    plat::speaker_set(game_clock, 0);
+    return status;
+}
+
+int printf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n < 0) {
+        va_end(ap);
+        return n;
+    }
+    std::string buf(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+    va_end(ap);
+    buf.resize(static_cast<std::size_t>(n));
+    std::string out = cp866::to_utf8(buf);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return n;
+}
+
+}  // namespace dos

@@ -1,0 +1,13 @@
+// The windowed backend: an SDL2 window, its keyboard and mouse, SDL audio.
+#pragma once
+
+#include <string>
+
+#include "platform/start.h"
+
+namespace plat::sdl {
+
+bool start(const BackendOptions& opt, std::string* error);
+void stop();
+
+}  // namespace plat::sdl

@@ -1,0 +1,21 @@
+// Choosing and starting the backend, once, at program start.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+struct BackendOptions {
+    bool headless = false;
+    std::string script;     // headless: the input script (empty: none)
+    bool fullscreen = false;
+    bool sound = true;      // false: the speaker stays silent
+};
+
+// Starts the backend and installs it; on failure returns false with a
+// one-line reason in *error.
+bool start_backend(const BackendOptions& opt, std::string* error);
+// Closes the window and the audio device, if any.
+void stop_backend();
+
+}  // namespace plat
