@@ -1,0 +1,11 @@
+// The card pictures of cards.pic and the drawing of one face-up card.
+#pragma once
+
+#include "app/globals.h"
+
+// Takes the picture buffers from the heap and reads cards.pic into them.
+void LoadGraphics();
+// The label written on a card of that rank: "6".."9", "J", "Q", "K", "10", "A".
+const char* Card(i16 rank);
+// Draws the card face up with its top left corner at (x, y), 61 x 65 pixels.
+void OutCard(i16 x, i16 y, i16 suit, i16 rank);

@@ -1,0 +1,13 @@
+// The pack, its shuffle and the dealing; card points and the beating rule.
+#pragma once
+
+#include "app/globals.h"
+
+void MakePack();     // builds the 36 nodes once, at start-up
+void FreePack();     // releases them, at shutdown
+void Tasov();
+void Give();
+i16 CardScore(i16 rank);
+i16 OneScore();
+// True when `laid` beats `led` with the current TRUMP.
+bool Beats(const CardCell& led, const CardCell& laid);

@@ -1,0 +1,5 @@
+// Collecting a decided trick.
+#pragma once
+
+void YourWin();
+void MyWin();
