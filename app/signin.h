@@ -1,0 +1,4 @@
+// Signing a player in and drawing the empty table (the sign-in screen).
+#pragma once
+
+void Begin1();
