@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/bot.h"
 #include "app/options.h"
+#include "app/run_options.h"
+#include "app/trace.h"
+#include "engine/deal.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -17,7 +21,7 @@ Options options;
 
 void run_selected() {
     if (options.demo) run_demo();
-    else run_demo();  // the game itself comes with the engine
+    else MainLoop();
 }
 
 }  // namespace
@@ -45,7 +49,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qor: cannot write tone log '%s'\n", options.tones.c_str());
         return 2;
     }
+    if (!options.trace.empty() && !trace_open(options.trace.c_str())) {
+        std::fprintf(stderr, "qor: cannot write trace '%s'\n", options.trace.c_str());
+        return 2;
+    }
     plat::set_mouse_absent(options.no_mouse);
+    RUN.seed_given = options.seed_given;
+    RUN.seed = options.seed;
+    RUN.bot_matches = options.bot;
+    RUN.bot_seed = options.bot_seed;
+    if (RUN.bot_matches > 0) start_bot();
 
     plat::BackendOptions bo;
     bo.headless = options.headless;
@@ -56,8 +69,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    // A script may carry the seed of the run it was recorded from.
+    if (!RUN.seed_given) {
+        if (auto seed = plat::script_seed()) {
+            RUN.seed_given = true;
+            RUN.seed = *seed;
+        }
+    }
     int status = dos::run_main(run_selected);
     plat::stop_backend();
     plat::open_tone_log(nullptr);
+    trace_close();
     return status;
 }

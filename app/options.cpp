@@ -21,6 +21,30 @@ const Valued VALUED[] = {
     {"--script", &Options::script},
     {"--tones", &Options::tones},
     {"--dir", &Options::dir},
+    {"--trace", &Options::trace},
+};
+
+// A decimal number from lo to hi, all of the text.
+bool parse_number(const std::string& text, unsigned long lo, unsigned long hi, unsigned long* out) {
+    if (text.empty() || text.size() > 10) return false;
+    unsigned long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+struct Numeric {
+    const char* name;
+    unsigned long lo, hi;
+};
+constexpr Numeric NUMERIC[] = {
+    {"--seed", 0, 4294967295ul},
+    {"--bot", 1, 100000000ul},
+    {"--bot-seed", 0, 4294967295ul},
 };
 
 }  // namespace
@@ -43,6 +67,25 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
                 }
                 out->*v.field = args[++i];
                 known = true;
+            }
+        }
+        for (const Numeric& n : NUMERIC) {
+            if (a != n.name) continue;
+            unsigned long v = 0;
+            if (i + 1 >= args.size() || !parse_number(args[i + 1], n.lo, n.hi, &v)) {
+                *error = std::string("option ") + n.name + " needs a number from " +
+                         std::to_string(n.lo) + " to " + std::to_string(n.hi);
+                return false;
+            }
+            ++i;
+            known = true;
+            if (a == "--seed") {
+                out->seed_given = true;
+                out->seed = static_cast<unsigned>(v);
+            } else if (a == "--bot") {
+                out->bot = static_cast<int>(v);
+            } else {
+                out->bot_seed = static_cast<unsigned>(v);
             }
         }
         if (!known) {
@@ -70,5 +113,9 @@ const char* usage_text() {
            "  --headless        no window and no audio, a virtual clock\n"
            "  --script FILE     headless: play FILE as the keyboard and mouse\n"
            "  --tones FILE      write every tone (start ms, Hz, length ms) to FILE\n"
+           "  --seed N          seed the game's generator with N (a reproducible game)\n"
+           "  --trace FILE      write the play trace (JSON Lines) to FILE\n"
+           "  --bot N           let the self-play driver play N matches, then leave\n"
+           "  --bot-seed N      seed of the self-play driver's own choices\n"
            "  --demo            draw the graphics test screen and wait for a key\n";
 }

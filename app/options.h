@@ -17,6 +17,11 @@ struct Options {
     std::string script;
     std::string tones;
     std::string dir;
+    std::string trace;
+    bool seed_given = false;
+    unsigned seed = 0;
+    int bot = 0;              // matches the self-play driver plays; 0: none
+    unsigned bot_seed = 1;
 };
 
 // Parses argv; on a wrong option or value returns false with a one-line

@@ -1,6 +1,7 @@
 // Choosing and starting the backend, once, at program start.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -15,6 +16,8 @@ struct BackendOptions {
 // Starts the backend and installs it; on failure returns false with a
 // one-line reason in *error.
 bool start_backend(const BackendOptions& opt, std::string* error);
+// The seed the input script asks for (its `seed` line), if any.
+std::optional<unsigned> script_seed();
 // Closes the window and the audio device, if any.
 void stop_backend();
 

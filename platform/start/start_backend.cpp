@@ -13,6 +13,10 @@ bool start_backend(const BackendOptions& opt, std::string* error) {
     return opt.headless ? headless::start(opt, error) : sdl::start(opt, error);
 }
 
+std::optional<unsigned> script_seed() {
+    return headless_running ? headless::script_seed() : std::nullopt;
+}
+
 void stop_backend() {
     if (headless_running) headless::stop();
     else sdl::stop();

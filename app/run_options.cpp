@@ -1,0 +1,3 @@
+#include "app/run_options.h"
+
+RunOptions RUN;

@@ -1,0 +1,51 @@
+#include "platform/headless/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+
+bool write_png(const char* path, const Surface& s, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot write '" + std::string(path) + "': " + why;
+        return false;
+    };
+
+    png_byte colormap[16 * 3];
+    for (int i = 0; i < 16; ++i) {
+        std::uint32_t rgb = hw_rgb(s.palette[i]);
+        colormap[i * 3] = static_cast<png_byte>(rgb >> 16);
+        colormap[i * 3 + 1] = static_cast<png_byte>(rgb >> 8);
+        colormap[i * 3 + 2] = static_cast<png_byte>(rgb);
+    }
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = SCREEN_W;
+    image.height = SCREEN_H;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 16;
+
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return fail(std::strerror(errno));
+    int ok = png_image_write_to_stdio(&image, f, 0, s.px.data(), SCREEN_W, colormap);
+    std::string message = image.message;
+    png_image_free(&image);
+    bool closed = std::fclose(f) == 0;
+    if (!ok) {
+        std::remove(path);
+        return fail(message.empty() ? "PNG encoding failed" : message);
+    }
+    if (!closed) {
+        int e = errno;
+        std::remove(path);
+        return fail(std::strerror(e));
+    }
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,236 @@
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "platform/keys.h"
+
+namespace plat::headless {
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string lower(std::string_view s) {
+    std::string out;
+    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string_view> split_words(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && blank(s[i])) ++i;
+        std::size_t start = i;
+        while (i < s.size() && !blank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+// A plain decimal number (digits only: no sign, no spaces) no larger than max.
+std::optional<std::uint64_t> number(std::string_view s, std::uint64_t max) {
+    if (s.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+        if (v > max) return std::nullopt;
+    }
+    return v;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Parses one command line; the words after the command are in args, the
+// text after the command word and one blank in rest.
+class LineParser {
+public:
+    LineParser(std::string_view name, std::string_view rest, std::vector<std::string_view> args,
+               Command* cmd, std::string* reason)
+        : name_(name), rest_(rest), args_(std::move(args)), cmd_(cmd), reason_(reason) {}
+
+    bool key() {
+        if (args_.empty()) return fail("key needs a key name");
+        auto code = keys::named(args_[0]);
+        if (!code) return fail("unknown key " + quoted(args_[0]));
+        cmd_->op = Op::Key;
+        cmd_->code = *code;
+        cmd_->count = 1;
+        if (args_.size() >= 2) {
+            std::string_view rep = args_[1];
+            std::optional<std::uint64_t> n;
+            if (rep.size() >= 2 && (rep[0] == 'x' || rep[0] == 'X'))
+                n = number(rep.substr(1), std::numeric_limits<std::int32_t>::max());
+            if (!n || *n == 0) return fail("bad repeat " + quoted(rep) + " (want xN with N >= 1)");
+            cmd_->count = static_cast<std::uint32_t>(*n);
+        }
+        return at_most(2);
+    }
+
+    bool text() {
+        if (rest_.empty()) return fail("text needs a string");
+        std::string bytes;
+        for (std::size_t i = 0; i < rest_.size();) {
+            std::size_t at = i;
+            char32_t ch = cp866::next_utf8(rest_, i);
+            bool broken = ch == 0xFFFD && rest_.substr(at, i - at) != "\xEF\xBF\xBD";
+            if (broken) return fail("broken UTF-8 in text");
+            int b = cp866::from_unicode(ch);
+            if (b < 0) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(ch));
+                return fail("character " + quoted(rest_.substr(at, i - at)) + " (" + hex +
+                            ") has no code page 866 code");
+            }
+            bytes += static_cast<char>(b);
+        }
+        cmd_->op = Op::Text;
+        cmd_->text = std::move(bytes);
+        return true;
+    }
+
+    bool alt() {
+        if (args_.empty()) return fail("alt needs a number 0..255");
+        auto n = number(args_[0], 255);
+        if (!n) return fail("alt needs a number 0..255, not " + quoted(args_[0]));
+        cmd_->op = Op::Alt;
+        cmd_->code = static_cast<std::uint16_t>(*n);
+        return at_most(1);
+    }
+
+    bool move() {
+        cmd_->op = Op::Move;
+        return point() && at_most(2);
+    }
+
+    bool click() {
+        cmd_->op = Op::Click;
+        if (!point()) return false;
+        cmd_->buttons = 1;
+        if (args_.size() >= 3) {
+            std::string b = lower(args_[2]);
+            if (b == "right") cmd_->buttons = 2;
+            else if (b == "both") cmd_->buttons = 3;
+            else return fail("click button must be right or both, not " + quoted(args_[2]));
+        }
+        return at_most(3);
+    }
+
+    bool wait() {
+        if (args_.empty()) return fail("wait needs milliseconds");
+        auto n = number(args_[0], std::numeric_limits<std::int32_t>::max());
+        if (!n) return fail("wait needs milliseconds 0..2147483647, not " + quoted(args_[0]));
+        cmd_->op = Op::Wait;
+        cmd_->ms = static_cast<std::int64_t>(*n);
+        return at_most(1);
+    }
+
+    bool shot() {
+        if (args_.empty()) return fail("shot needs a file name");
+        cmd_->op = Op::Shot;
+        cmd_->text = std::string(args_[0]);
+        return at_most(1);
+    }
+
+    bool seed(unsigned* out) {
+        if (args_.empty()) return fail("seed needs a number");
+        auto n = number(args_[0], std::numeric_limits<std::uint32_t>::max());
+        if (!n) return fail("seed needs a number 0..4294967295, not " + quoted(args_[0]));
+        *out = static_cast<unsigned>(*n);
+        return at_most(1);
+    }
+
+private:
+    bool fail(std::string reason) {
+        *reason_ = std::move(reason);
+        return false;
+    }
+
+    bool at_most(std::size_t n) {
+        if (args_.size() > n) return fail("extra argument " + quoted(args_[n]));
+        return true;
+    }
+
+    bool coordinate(std::size_t i, int max, const char* axis) {
+        auto n = number(args_[i], static_cast<std::uint64_t>(max));
+        if (!n) {
+            return fail(std::string(axis) + " must be 0.." + std::to_string(max) + ", not " +
+                        quoted(args_[i]));
+        }
+        (axis[0] == 'x' ? cmd_->x : cmd_->y) = static_cast<int>(*n);
+        return true;
+    }
+
+    bool point() {
+        if (args_.size() < 2) return fail(std::string(name_) + " needs X and Y");
+        return coordinate(0, SCREEN_W - 1, "x") && coordinate(1, SCREEN_H - 1, "y");
+    }
+
+    std::string_view name_;
+    std::string_view rest_;
+    std::vector<std::string_view> args_;
+    Command* cmd_;
+    std::string* reason_;
+};
+
+}  // namespace
+
+bool parse_script(std::string_view text, Script* out, ParseError* error) {
+    *out = Script{};
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
+    bool first = true;
+    int line_no = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        ++line_no;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+
+        std::size_t i = 0;
+        while (i < line.size() && blank(line[i])) ++i;
+        if (i == line.size() || line[i] == '#') continue;
+        std::size_t word_end = i;
+        while (word_end < line.size() && !blank(line[word_end])) ++word_end;
+        std::string_view word = line.substr(i, word_end - i);
+        // The text after the command and the one blank that ends it.
+        std::string_view rest = word_end < line.size() ? line.substr(word_end + 1) : "";
+
+        Command cmd;
+        cmd.line = line_no;
+        std::string reason;
+        LineParser p(word, rest, split_words(rest), &cmd, &reason);
+        std::string name = lower(word);
+        bool ok = false;
+        if (name == "seed") {
+            unsigned seed = 0;
+            if (!first) reason = "seed must be the first command";
+            else if ((ok = p.seed(&seed))) out->seed = seed;
+        } else {
+            if (name == "key") ok = p.key();
+            else if (name == "text") ok = p.text();
+            else if (name == "alt") ok = p.alt();
+            else if (name == "move") ok = p.move();
+            else if (name == "click") ok = p.click();
+            else if (name == "wait") ok = p.wait();
+            else if (name == "shot") ok = p.shot();
+            else reason = "unknown command " + quoted(word);
+            if (ok) out->commands.push_back(std::move(cmd));
+        }
+        if (!ok) {
+            *error = ParseError{line_no, std::move(reason)};
+            return false;
+        }
+        first = false;
+    }
+    return true;
+}
+
+}  // namespace plat::headless

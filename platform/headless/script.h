@@ -1,0 +1,50 @@
+// Input scripts: the text of a script file turned into the commands the
+// headless backend plays. The parser is pure (no files, no global state), so
+// tools can check a script without running the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::headless {
+
+enum class Op {
+    Key,    // code, count presses
+    Text,   // text: code page 866 bytes, one key each
+    Alt,    // code: the character (scan code 0); 0 gives nothing
+    Move,   // x, y
+    Click,  // x, y, buttons
+    Wait,   // ms
+    Shot,   // text: the file name as written (UTF-8)
+};
+
+struct Command {
+    Op op = Op::Key;
+    int line = 0;                // 1-based line of the script
+    std::uint16_t code = 0;      // Key: scan * 256 + character; Alt: the character
+    std::uint32_t count = 1;     // Key: number of presses (xN)
+    std::string text;            // Text: cp866 bytes; Shot: file name
+    int x = 0, y = 0;            // Move, Click
+    int buttons = 0;             // Click: bit 0 left, bit 1 right
+    std::int64_t ms = 0;         // Wait
+};
+
+struct Script {
+    std::optional<unsigned> seed;  // from a leading `seed N`
+    std::vector<Command> commands;
+};
+
+struct ParseError {
+    int line = 0;        // 1-based line of the script
+    std::string reason;  // one short phrase, no line number
+};
+
+// Parses the whole script text. On the first line that cannot be read
+// returns false with its line and the reason in *error (*out is then
+// unspecified).
+bool parse_script(std::string_view text, Script* out, ParseError* error);
+
+}  // namespace plat::headless

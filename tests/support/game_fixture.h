@@ -1,0 +1,34 @@
+// A table to test game code on: the headless backend, the surface open in the
+// colours of play, images ready, and input handed over as the game waits.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace qor_test {
+
+// Installs the headless backend (virtual clock, no script), opens the surface
+// with the palette of play (9 dark green, 7 bright green, 8 black), centred
+// text, blank image blocks of the right sizes in CARD, CARD1, SUIT, POINT and
+// RCARD, and a feeder that hands over the queued input one item per wait and
+// presses Enter when the queue is empty. A run that keeps waiting after 2000
+// such Enters ends (the test fails rather than hangs).
+void start_table();
+// Loads the real cards.pic of the build's game directory into the images.
+void load_cards();
+// Ends what start_table began: feeder, backend, keyboard buffer and mouse.
+void stop();
+
+// Queues keys (full key codes, scan * 256 + character).
+void press(std::uint16_t code);
+void press(std::initializer_list<std::uint16_t> codes);
+// Queues a left (or right) click at (x, y): press on one wait, release on the next.
+void click(int x, int y, bool right = false);
+// How many queued inputs are still waiting to be handed over.
+int pending();
+
+// Common key codes.
+inline constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, ESC = 0x011B, LEFT = 0x4B00,
+                               RIGHT = 0x4D00, UP = 0x4800, DOWN = 0x5000;
+
+}  // namespace qor_test
