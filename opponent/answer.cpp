@@ -1,0 +1,45 @@
+// MyMove2: the computer answers the human's cards and the trick is collected.
+#include "app/trace.h"
+#include "display/table.h"
+#include "engine/trick.h"
+#include "opponent/choose.h"
+#include "opponent/opponent.h"
+#include "platform/dos.h"
+
+namespace {
+
+// The take tone, the same pair as the human's answer uses.
+void TakeTone(unsigned hz) {
+    if (SND == 0) return;
+    dos::sound(hz);
+    dos::delay(100);
+    dos::nosound();
+    dos::delay(20);
+}
+
+}  // namespace
+
+void MyMove2() {
+    const int led = KMAX - OURK;
+    AnswerChoice answer =
+        ChooseAnswer(TakeCells(YOURMOVE, led), TakeCells(MYCARDS, KMAX), TRUMP, KOLVO == 0);
+
+    PutCells(answer.laid, MYMOVE);
+    PutCells(answer.kept, MYCARDS);
+
+    // The taker's row is drawn last so that its cards lie on top.
+    OutMy();
+    OutMyMove();
+    if (answer.beats) {
+        trace_answer(1, MYMOVE, led, 1);
+        TakeTone(100);
+        MyWin();
+        MOVE = 1;
+    } else {
+        OutYourMove();
+        trace_answer(1, MYMOVE, led, 0);
+        TakeTone(600);
+        YourWin();
+        MOVE = 0;
+    }
+}
