@@ -1,0 +1,59 @@
+// The pause for any key or a left click, and the hot keys it serves.
+//
+// A window opened from the pause lets the pause go on once it has closed. A
+// window that did so by calling getch() itself would nest one call deeper
+// for every hot key the pause serves, and a user holding a hot key down
+// could overflow the stack. So the window calls ContinueWait() instead,
+// which only raises a flag, and returns; getch sees the flag and goes round
+// its loop again, starting afresh by emptying the keyboard buffer (which
+// drops a key that closed the window). The stack stays as deep as one
+// window whatever the number of hot keys, and the caller of getch still
+// sees the pause end only with a plain key or a left click.
+#include "ui/wait.h"
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "ui/mouse.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+// Raised by a window opened from the pause that has just closed.
+bool go_on = false;
+
+}  // namespace
+
+void ContinueWait() { go_on = true; }
+
+void getch() {
+    WaitScope scope(Wait::Getch);
+    do {
+        // Cleared before every round, so that a flag left over from a window
+        // opened outside any pause cannot prolong this one.
+        go_on = false;
+        while (bioskey(1)) bioskey(0);
+        mouse_show(1);
+        for (;;) {
+            if (bioskey(1)) break;
+            if (MouseScan(1) != 0) break;  // a right click has opened the menu
+            dos::idle();
+        }
+        // After a window opened by a right click that lets the pause go on,
+        // the next round empties the buffer before any key counts.
+        if (!go_on && bioskey(1)) Scan();
+    } while (go_on);
+    mouse_show(0);
+}
+
+void Scan() {
+    switch (bioskey(0) / 256) {
+        case 1: Menu(1); break;
+        case 59: Help(1); break;
+        case 60: NewPlayer(1); break;
+        case 61: SoundOnOff(1); break;
+        case 62: TopTen(1); break;
+        case 68: ExON(1); break;
+        default: break;  // any other key is used up
+    }
+}

@@ -1,0 +1,3 @@
+#include "ui/waits.h"
+
+Wait WAITING = Wait::None;
