@@ -11,3 +11,7 @@ i16 CardScore(i16 rank);
 i16 OneScore();
 // True when `laid` beats `led` with the current TRUMP.
 bool Beats(const CardCell& led, const CardCell& laid);
+
+// The shuffle of Tasov with the draws taken from draw(n), which yields 0..n-1;
+// Tasov passes the game's generator (rand() % n). Lets a test fix the draws.
+void TasovWith(int (*draw)(int n));

@@ -1,0 +1,237 @@
+// The play trace: one JSON object per line, written and flushed as each event
+// happens, so a trace of a run that crashed is complete up to the crash.
+#include "app/trace.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/cp866.h"
+
+namespace {
+
+std::FILE* out = nullptr;
+
+// Builds one object; keys come out in the order they are added.
+class Line {
+public:
+    explicit Line(const char* ev) {
+        s_ = "{\"ev\":\"";
+        s_ += ev;
+        s_ += '"';
+    }
+    Line& num(const char* key, long v) {
+        this->key(key);
+        s_ += std::to_string(v);
+        return *this;
+    }
+    Line& flag(const char* key, bool v) {
+        this->key(key);
+        s_ += v ? "true" : "false";
+        return *this;
+    }
+    Line& null(const char* key) {
+        this->key(key);
+        s_ += "null";
+        return *this;
+    }
+    Line& str(const char* key, std::string_view utf8) {
+        this->key(key);
+        quote(s_, utf8);
+        return *this;
+    }
+    Line& side(const char* key, int side) { return str(key, side == 0 ? "human" : "computer"); }
+    // Cells in cell order up to the first empty one.
+    Line& cards(const char* key, const CardCell* cells, int n) {
+        this->key(key);
+        s_ += '[';
+        for (int i = 0; i < n && cells[i].rank >= 0; ++i) {
+            if (i > 0) s_ += ',';
+            s_ += '[' + std::to_string(cells[i].rank) + ',' + std::to_string(cells[i].suit) + ']';
+        }
+        s_ += ']';
+        return *this;
+    }
+    Line& raw(const char* key, const std::string& json) {
+        this->key(key);
+        s_ += json;
+        return *this;
+    }
+    void write() {
+        s_ += "}\n";
+        std::fputs(s_.c_str(), out);
+        std::fflush(out);
+    }
+
+    static void quote(std::string& s, std::string_view utf8) {
+        s += '"';
+        for (char c : utf8) {
+            auto b = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                s += '\\';
+                s += c;
+            } else if (b < 0x20) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", b);
+                s += esc;
+            } else {
+                s += c;
+            }
+        }
+        s += '"';
+    }
+
+private:
+    void key(const char* k) {
+        s_ += ",\"";
+        s_ += k;
+        s_ += "\":";
+    }
+    std::string s_;
+};
+
+// A stored name (code page 866, up to 20 characters) as UTF-8, trailing spaces kept.
+std::string name_utf8(const char* name) {
+    return cp866::to_utf8(std::string_view(name, strnlen(name, 20)));
+}
+
+std::string record_json(const PlayerRecord& r) {
+    std::string s = "{\"name\":";
+    Line::quote(s, name_utf8(r.name));
+    s += ",\"rating\":" + std::to_string(r.rating);
+    s += ",\"games\":" + std::to_string(r.games);
+    s += ",\"wins\":" + std::to_string(r.wins) + '}';
+    return s;
+}
+
+}  // namespace
+
+bool trace_open(const char* path) {
+    trace_close();
+    out = std::fopen(path, "w");
+    return out != nullptr;
+}
+
+void trace_close() {
+    if (out != nullptr) std::fclose(out);
+    out = nullptr;
+}
+
+bool trace_on() { return out != nullptr; }
+
+void trace_start(unsigned seed) {
+    if (!out) return;
+    Line("start").num("seed", static_cast<long>(seed)).write();
+}
+
+void trace_shuffle() {
+    if (!out) return;
+    std::string pack = "[";
+    for (const PackNode* p = PACK0; p != nullptr; p = p->next) {
+        if (pack.size() > 1) pack += ',';
+        pack += '[' + std::to_string(p->rank) + ',' + std::to_string(p->suit) + ']';
+    }
+    pack += ']';
+    Line("shuffle").raw("pack", pack).write();
+}
+
+void trace_signin(bool is_new, int place) {
+    if (!out) return;
+    Line l("signin");
+    l.str("name", name_utf8(PLAYER.name)).flag("new", is_new);
+    if (place < 0) l.null("place");
+    else l.num("place", place);
+    l.num("rating", RATING).num("games", PLAYER.games).num("wins", PLAYER.wins).write();
+}
+
+void trace_deal_start() {
+    if (!out) return;
+    Line("deal_start").num("trump", TRUMP).side("lead", MOVE).write();
+}
+
+void trace_give(int redeals) {
+    if (!out) return;
+    Line("give")
+        .cards("your", YOURCARDS, 4)
+        .cards("my", MYCARDS, 4)
+        .num("kolvo", KOLVO)
+        .num("kmax", KMAX)
+        .num("redeals", redeals)
+        .write();
+}
+
+void trace_lead(int side, const CardCell* cells, int n, int qorv) {
+    if (!out) return;
+    Line("lead").side("side", side).cards("cards", cells, n).num("qorv", qorv).write();
+}
+
+void trace_refused(const char* role, const CardCell* cells, int n) {
+    if (!out) return;
+    Line("refused").side("side", 0).str("role", role).cards("cards", cells, n).write();
+}
+
+void trace_answer(int side, const CardCell* cells, int n, int taker) {
+    if (!out) return;
+    Line("answer").side("side", side).cards("cards", cells, n).side("taker", taker).write();
+}
+
+void trace_trick(int taker, int points) {
+    if (!out) return;
+    Line("trick")
+        .side("taker", taker)
+        .num("points", points)
+        .num("yourscore", YOURSCORE)
+        .num("myscore", MYSCORE)
+        .write();
+}
+
+void trace_deal_end() {
+    if (!out) return;
+    Line("deal_end")
+        .num("yourscore", YOURSCORE)
+        .num("myscore", MYSCORE)
+        .num("rating", RATING)
+        .num("koef", KOEF)
+        .num("mn", MN)
+        .num("yn", YN)
+        .write();
+}
+
+void trace_match_end(int winner) {
+    if (!out) return;
+    Line("match_end")
+        .side("winner", winner)
+        .num("mbs", MBS)
+        .num("ybs", YBS)
+        .num("rating", RATING)
+        .num("games", PLAYER.games)
+        .num("wins", PLAYER.wins)
+        .write();
+}
+
+void trace_records(bool saved) {
+    if (!out) return;
+    std::string rec = "[";
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) rec += ',';
+        rec += record_json(REC[i]);
+    }
+    rec += ']';
+    Line("records").num("number", NUMBER).raw("rec", rec).flag("saved", saved).write();
+}
+
+void trace_continue(bool play) {
+    if (!out) return;
+    Line("continue").flag("play", play).write();
+}
+
+void trace_player_change(bool saved) {
+    if (!out) return;
+    Line("player_change").flag("saved", saved).write();
+}
+
+void trace_exit() {
+    if (!out) return;
+    Line("exit").write();
+}

@@ -1,0 +1,166 @@
+// The main loop of the game, the start of a deal, the scoring of a deal and
+// the booking of a match.
+#include "engine/deal.h"
+
+#include <algorithm>
+
+#include "app/startup.h"
+#include "app/texts.h"
+#include "app/trace.h"
+#include "display/scoreboard.h"
+#include "display/table.h"
+#include "engine/continue.h"
+#include "engine/human.h"
+#include "engine/pack.h"
+#include "engine/qorv.h"
+#include "opponent/opponent.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "records/records_file.h"
+#include "records/signin.h"
+#include "ui/wait.h"
+
+namespace {
+
+// The rating, the counts of matches and the stake multiplier are 16-bit; they
+// stop at the limits instead of wrapping round to the other sign.
+i16 saturate(long v) { return static_cast<i16>(std::clamp(v, -32768L, 32767L)); }
+
+i16 add(i16 a, long b) { return saturate(a + b); }
+
+void tone(unsigned hz, unsigned ms, unsigned rest) {
+    dos::sound(hz);
+    dos::delay(ms);
+    dos::nosound();
+    dos::delay(rest);
+}
+
+void turn_label(int colour, int y, const char* label) {
+    setcolor(colour);
+    settextstyle(2, 0, 5);
+    outtextxy(218, y, label);
+}
+
+// One trick led in the ordinary way by the side due to lead.
+void PlayTrick() {
+    const bool human = MOVE == 0;
+    const int y = human ? 324 : 24;
+    const char* label = human ? T5 : T6;
+    turn_label(10, y, label);
+    if (human) YourMove1();
+    else MyMove1();
+    if (SND == 1) tone(300, 100, 20);
+    if (human) MyMove2();
+    else YourMove2();
+    turn_label(9, y, label);
+}
+
+void PlayDeal() {
+    Beginning();
+    do {
+        Give();
+        if (KMAX >= 3 && IfQorv() == 1) continue;  // the special hand was this trick
+        PlayTrick();
+    } while (KOLVO > 0 || OURK > 0);
+    ScoreDeal();
+    OutNN();
+    OutRating();
+    getch();
+}
+
+}  // namespace
+
+void Beginning() {
+    KOLVO = 36;
+    MOVE = FIRSTMOVE;
+    OURK = 0;
+    YOURSCORE = -1;
+    MYSCORE = -1;
+    for (int i = 0; i < 4; ++i) {
+        MYMOVE[i].rank = -1;
+        MYCARDS[i].rank = -1;
+        YOURCARDS[i].rank = -1;
+    }
+    Tasov();
+    TRUMP = static_cast<i16>(dos::rand() % 4);
+    trace_deal_start();
+
+    // Both piles, with the badges of the last deal.
+    setfillstyle(1, 9);
+    bar(10, 6, 190, 134);
+    bar(10, 210, 190, 344);
+    // The trump sign.
+    setfillstyle(1, 15);
+    setcolor(1);
+    fillellipse(570, 205, 40, 28);
+    putimage(552, 187, SUIT[TRUMP], COPY_PUT);
+    OutPack();
+    getch();
+}
+
+i16 N_(i16 score) {
+    if (score < 0) return 6;  // no trick taken
+    if (score <= 30) return 4;
+    return 2;
+}
+
+void ScoreDeal() {
+    RATING = add(RATING, YOURSCORE - MYSCORE);
+    // A rating of exactly 121 or -121 after the addition is taken as 120 / -120.
+    if (RATING == 121) RATING = 120;
+    else if (RATING == -121) RATING = -120;
+
+    if (MYSCORE == 60) {
+        KOEF = saturate(2L * KOEF);  // a drawn deal raises the stake of the next
+    } else {
+        if (MYSCORE > 60) YN = add(YN, static_cast<long>(N_(YOURSCORE)) * KOEF);
+        else MN = add(MN, static_cast<long>(N_(MYSCORE)) * KOEF);
+        if (KOEF > 1) KOEF = 1;
+    }
+    trace_deal_end();
+}
+
+void EndOfParty() {
+    PLAYER.games = add(PLAYER.games, 1);
+    PLAYER.rating = RATING;
+    const int winner = YN >= 12 ? 1 : 0;
+    if (winner == 1) {
+        MBS = add(MBS, 1);
+        OutBaseScore();
+        if (SND == 1) {
+            for (unsigned i = 10; i >= 1; --i) tone(i * 80, 100 / i, 5);  // falling
+        }
+    } else {
+        YBS = add(YBS, 1);
+        PLAYER.wins = add(PLAYER.wins, 1);
+        OutBaseScore();
+        if (SND == 1) {
+            for (unsigned i = 1; i <= 10; ++i) tone(i * 80, i * 10, 5);  // rising
+        }
+    }
+    YN = 0;
+    MN = 0;
+    OutNN();
+    trace_match_end(winner);
+    OutputF();
+}
+
+void MainLoop() {
+    for (;;) {
+        try {
+            if (BEGIN == 0) Begin();
+            Begin1();
+            OutBaseScore();
+            OutNN();
+            do {
+                do {
+                    PlayDeal();
+                    FIRSTMOVE = static_cast<i16>((FIRSTMOVE + 1) % 2);
+                } while (MN < 12 && YN < 12);
+                EndOfParty();
+            } while (Continue() != 0);
+        } catch (const BackToSignIn&) {
+            // The change of player: the deal in progress is dropped.
+        }
+    }
+}

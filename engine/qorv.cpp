@@ -1,0 +1,120 @@
+// Special hands: the test of a hand, and the laying of a special hand as the
+// lead of the trick by whoever holds it.
+#include "engine/qorv.h"
+
+#include "app/texts.h"
+#include "app/trace.h"
+#include "display/table.h"
+#include "opponent/opponent.h"
+#include "engine/human.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/wait.h"
+
+namespace {
+
+constexpr i16 ACE = 8;
+
+// The same test for both hands. Code 4: four of a suit, or four tens and aces
+// with a trump among them. Code 3: three aces scoring 4 with the trump ace or
+// a plain ten; a hand of four is reordered so that the aces stand in cells 0..2.
+i16 test_hand(CardCell* h) {
+    if (KMAX == 4 && h[1].suit == h[0].suit && h[2].suit == h[0].suit && h[3].suit == h[0].suit)
+        return 4;
+    int high = 0;
+    if (KMAX == 4 && h[0].rank > 6 && h[1].rank > 6 && h[2].rank > 6 && h[3].rank > 6) high = 1;
+    if (high == 1) {
+        for (int i = 0; i < 4; ++i)
+            if (h[i].suit == TRUMP) return 4;
+    }
+    int count = high;
+    for (int i = 0; i < KMAX; ++i) {
+        if (h[i].rank == ACE) {
+            ++count;
+            if (h[i].suit == TRUMP) ++count;
+        }
+    }
+    if (count != 4) return 0;
+    if (KMAX != 4) return 3;
+    for (int i = 0; i < 4; ++i) {
+        if (h[i].rank != ACE) {
+            CardCell t = h[i];
+            h[i] = h[3];
+            h[3] = t;
+            break;
+        }
+    }
+    return 3;
+}
+
+void show_turn_label(int colour, int y, const char* label) {
+    setcolor(colour);
+    settextstyle(2, 0, 5);
+    outtextxy(218, y, label);
+}
+
+// Moves cells 0..code-1 of the hand onto the table; with three of four laid the
+// card left over goes to the front of the hand.
+void lay(CardCell* hand, CardCell* table, i16 code) {
+    for (int i = 0; i < code; ++i) {
+        table[i] = hand[i];
+        hand[i].rank = -1;
+    }
+    for (int i = code; i < 4; ++i) table[i].rank = -1;
+    hand[0] = hand[3];
+    hand[3].rank = -1;
+    OURK = static_cast<i16>(KMAX - code);
+}
+
+}  // namespace
+
+i16 IfYourQorv() { return test_hand(YOURCARDS); }
+
+i16 IfMyQorv() { return test_hand(MYCARDS); }
+
+i16 IfQorv() {
+    // Both tests run, so either hand may be reordered even if it is not played.
+    i16 yours = IfYourQorv();
+    i16 mine = IfMyQorv();
+    // The side due to lead has priority.
+    int side;
+    i16 code;
+    if (MOVE == 0) {
+        side = yours != 0 ? 0 : 1;
+        code = yours != 0 ? yours : mine;
+    } else {
+        side = mine != 0 ? 1 : 0;
+        code = mine != 0 ? mine : yours;
+    }
+    if (code == 0) return 0;
+
+    // The label is the turn of the side due to lead, whoever's hand is laid.
+    const int move = MOVE;
+    const int label_y = move == 0 ? 324 : 24;
+    const char* label = move == 0 ? T5 : T6;
+    show_turn_label(10, label_y, label);
+    if (move == 0 && side == 0) getch();
+
+    if (side == 0) {
+        lay(YOURCARDS, YOURMOVE, code);
+        trace_lead(0, YOURMOVE, code, code);
+        OutYour();
+        OutYourMove();
+    } else {
+        lay(MYCARDS, MYMOVE, code);
+        trace_lead(1, MYMOVE, code, code);
+        OutMy();
+        OutMyMove();
+    }
+    if (move == 0 && SND == 1) {
+        dos::sound(300);
+        dos::delay(100);
+        dos::nosound();
+        dos::delay(20);
+    }
+    if (side == 0) MyMove2();
+    else YourMove2();
+
+    show_turn_label(9, label_y, label);
+    return 1;
+}

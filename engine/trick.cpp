@@ -1,0 +1,65 @@
+// Collecting a decided trick: the taker's points, the take label, the table
+// cleared and the trick thrown face down onto the taker's pile.
+#include "engine/trick.h"
+
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/texts.h"
+#include "app/trace.h"
+#include "engine/pack.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/wait.h"
+
+namespace {
+
+// Where each taker's label, pile and badge lie.
+struct Pile {
+    int side;
+    int label_y;
+    int back_y0, back_yspan;  // backs at y = back_y0 + rand() % back_yspan
+    int badge_y;              // badge centre; the score sits one pixel lower
+};
+
+constexpr Pile HUMAN_PILE{0, 224, 210, 70, 273};
+constexpr Pile COMPUTER_PILE{1, 104, 6, 64, 63};
+
+void collect(const Pile& pile, i16& score, const char* label) {
+    if (score == -1) score = 0;
+    const i16 points = OneScore();
+    score = static_cast<i16>(score + points);
+    trace_trick(pile.side, points);
+
+    setcolor(14);
+    settextstyle(2, 0, 5);
+    outtextxy(304, pile.label_y, label);
+    getch();
+
+    setcolor(9);
+    setfillstyle(1, 9);
+    bar(195, 113, 530, 209);
+    settextstyle(2, 0, 5);  // a window opened from the wait may have changed it
+    outtextxy(304, pile.label_y, label);
+
+    // One back per card of the trick, both sides'; y is drawn before x.
+    for (int i = 0; i < 2 * (KMAX - OURK); ++i) {
+        int y = pile.back_y0 + dos::rand() % pile.back_yspan;
+        int x = 10 + dos::rand() % 120;
+        putimage(x, y, CARD1, COPY_PUT);
+    }
+
+    setfillstyle(1, 12);
+    fillellipse(99, pile.badge_y, 16, 10);  // outlined in the current colour, 9
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", score);
+    settextstyle(0, 0, 1);
+    setcolor(1);
+    outtextxy(100, pile.badge_y + 1, text);
+}
+
+}  // namespace
+
+void YourWin() { collect(HUMAN_PILE, YOURSCORE, T7); }
+
+void MyWin() { collect(COMPUTER_PILE, MYSCORE, T8); }

@@ -1,0 +1,195 @@
+// What the engine tests share on top of the table fixture: setting up hands
+// and the pack order, hearing the speaker, reading the trace, and looking at
+// the game at the moments it waits for input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/texts.h"
+#include "app/trace.h"
+#include "engine/pack.h"
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "tests/support/game_fixture.h"
+
+inline bool operator==(const CardCell& a, const CardCell& b) {
+    return a.rank == b.rank && a.suit == b.suit;
+}
+inline void PrintTo(const CardCell& c, std::ostream* os) {
+    *os << "{" << c.rank << "," << c.suit << "}";
+}
+
+namespace eng_test {
+
+// Cards are written {rank, suit}; ranks: 0 six ... 6 king, 7 ten, 8 ace.
+inline constexpr i16 SIX = 0, SEVEN = 1, EIGHT = 2, NINE = 3, JACK = 4, QUEEN = 5, KING = 6,
+                     TEN = 7, ACE = 8;
+
+// Fills the four cells with the cards given and empties the rest.
+inline void set_cells(CardCell* cells, std::initializer_list<CardCell> cards) {
+    int i = 0;
+    for (const CardCell& c : cards) cells[i++] = c;
+    for (; i < 4; ++i) cells[i] = CardCell{-1, 0};
+}
+
+// The filled cells up to the first empty one.
+inline std::vector<CardCell> cells_of(const CardCell* cells) {
+    std::vector<CardCell> v;
+    for (int i = 0; i < 4 && cells[i].rank >= 0; ++i) v.push_back(cells[i]);
+    return v;
+}
+
+inline std::vector<CardCell> pack_order() {
+    std::vector<CardCell> v;
+    for (const PackNode* p = PACK0; p != nullptr; p = p->next) v.push_back({p->rank, p->suit});
+    return v;
+}
+
+// Relinks the 36 nodes so that the pack starts with `top`, the other cards
+// following in their present order; PACK is set to the head.
+inline void arrange_pack(const std::vector<CardCell>& top) {
+    std::vector<PackNode*> nodes;
+    for (PackNode* p = PACK0; p != nullptr; p = p->next) nodes.push_back(p);
+    std::vector<PackNode*> order;
+    for (const CardCell& c : top) {
+        for (PackNode*& n : nodes) {
+            if (n != nullptr && n->rank == c.rank && n->suit == c.suit) {
+                order.push_back(n);
+                n = nullptr;
+                break;
+            }
+        }
+    }
+    for (PackNode* n : nodes)
+        if (n != nullptr) order.push_back(n);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+    PACK0 = PACK = order.front();
+}
+
+// Records what the speaker plays: each tone as its pitch and length.
+struct Tones : plat::Speaker {
+    struct Tone {
+        unsigned hz;
+        long long ms;
+    };
+    std::vector<Tone> played;
+    long long since = 0;
+    unsigned now_hz = 0;
+
+    void tone(std::int64_t at_ms, unsigned hz) override {
+        if (now_hz != 0) played.push_back({now_hz, static_cast<long long>(at_ms) - since});
+        now_hz = hz;
+        since = at_ms;
+    }
+    void listen() {
+        plat::Backend b = plat::backend();
+        b.speaker = this;
+        plat::install(b);
+    }
+    std::vector<unsigned> pitches() const {
+        std::vector<unsigned> v;
+        for (const Tone& t : played) v.push_back(t.hz);
+        return v;
+    }
+};
+
+// A trace written to a file of the test's own, read back line by line.
+struct Trace {
+    std::string path;
+    Trace() {
+        path = ::testing::TempDir() + "engine_trace_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
+        trace_open(path.c_str());
+    }
+    ~Trace() {
+        trace_close();
+        std::remove(path.c_str());
+    }
+    std::vector<std::string> lines() const {
+        std::ifstream in(path);
+        std::vector<std::string> v;
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+    // The lines of one event.
+    std::vector<std::string> events(const std::string& ev) const {
+        std::vector<std::string> v;
+        for (const std::string& l : lines())
+            if (l.rfind("{\"ev\":\"" + ev + "\"", 0) == 0) v.push_back(l);
+        return v;
+    }
+};
+
+// Calls hook at every moment the game waits for input and finds nothing,
+// before the fixture hands over its next key (Enter when none is queued).
+inline std::function<void()>& wait_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+inline plat::Feeder& fixture_feeder() {
+    static plat::Feeder f = nullptr;
+    return f;
+}
+inline bool hooked_feed() {
+    if (wait_hook()) wait_hook()();
+    return fixture_feeder()();
+}
+inline void on_wait(std::function<void()> hook) {
+    if (plat::feeder() != hooked_feed) fixture_feeder() = plat::feeder();
+    wait_hook() = std::move(hook);
+    plat::set_feeder(hooked_feed);
+}
+
+// The labels are stored scrambled; start-up makes them readable once a run.
+inline void readable_labels() {
+    static bool done = false;
+    if (done) return;
+    for (char* t : {T4, T5, T6, T7, T8, T9, T10}) Code(t);
+    done = true;
+}
+
+// How many pixels of the colour lie in the rectangle (corners included).
+inline int count_colour(int left, int top, int right, int bottom, int colour) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (getpixel(x, y) == colour) ++n;
+    return n;
+}
+
+// The table with the pack built, every test starting from the same globals.
+class Table : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qor_test::start_table();
+        MakePack();
+        SND = 1;
+        SEE = 0;
+        MOVE = 0;
+        TRUMP = 0;
+        KOLVO = 0;
+        OURK = 0;
+        KMAX = 0;
+        for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});
+        setfillstyle(1, 9);
+        bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    }
+    void TearDown() override {
+        wait_hook() = nullptr;
+        FreePack();
+        qor_test::stop();
+    }
+};
+
+}  // namespace eng_test

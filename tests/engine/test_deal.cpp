@@ -1,0 +1,323 @@
+// Deals and matches: starting a deal, scoring it, booking a match, and the
+// main loop that strings them together.
+#include <gtest/gtest.h>
+
+#include "engine/deal.h"
+#include "platform/dos.h"
+#include "tests/engine/engine_support.h"
+#include "tests/engine/json_check.h"
+
+using namespace eng_test;
+
+namespace {
+
+TEST(PenaltyPoints, FromTheLosersCardPoints) {
+    const struct {
+        i16 score, penalty;
+    } cases[] = {{-1, 6}, {0, 4}, {25, 4}, {30, 4}, {31, 2}, {59, 2}};
+    for (const auto& c : cases) EXPECT_EQ(N_(c.score), c.penalty) << c.score;
+}
+
+struct ScoreCase {
+    const char* what;
+    i16 rating, yours, mine, koef, mn, yn;      // before
+    i16 rating_after, koef_after, mn_after, yn_after;
+};
+
+const ScoreCase SCORE_CASES[] = {
+    {"the human takes every trick", 0, 120, -1, 1, 0, 0, 120, 1, 6, 0},
+    {"the computer takes every trick", 0, -1, 120, 1, 0, 0, -120, 1, 0, 6},
+    {"every trick from a rating of 1", 1, 120, -1, 1, 0, 0, 122, 1, 6, 0},
+    {"a rating of exactly 121 after the deal", 61, 90, 30, 1, 0, 0, 120, 1, 4, 0},
+    {"a rating of exactly -121 after the deal", -61, 30, 90, 1, 0, 0, -120, 1, 0, 4},
+    {"a drawn deal doubles the stake", 5, 60, 60, 1, 3, 2, 5, 2, 3, 2},
+    {"a second drawn deal", 5, 60, 60, 2, 3, 2, 5, 4, 3, 2},
+    {"the stake of two drawn deals ends the match", 0, 95, 25, 4, 0, 0, 70, 1, 16, 0},
+    {"a human losing at a doubled stake", 0, 20, 100, 2, 0, 3, -80, 1, 0, 11},
+    {"a loser with 30 points", 0, 90, 30, 1, 0, 0, 60, 1, 4, 0},
+    {"a loser with 31 points", 0, 89, 31, 1, 0, 0, 58, 1, 2, 0},
+    {"a loser whose tricks held no points", 0, 120, 0, 1, 0, 0, 120, 1, 4, 0},
+    {"penalty points overshoot 12", 0, 120, -1, 1, 11, 0, 120, 1, 17, 0},
+    {"the rating stops at the top", 32700, 120, -1, 1, 0, 0, 32767, 1, 6, 0},
+    {"the rating stops at the bottom", -32700, -1, 120, 1, 0, 0, -32768, 1, 0, 6},
+    {"the stake stops at the top", 0, 60, 60, 16384, 0, 0, 0, 32767, 0, 0},
+    {"penalty points stop at the top", 0, 120, -1, 32767, 0, 0, 120, 1, 32767, 0},
+};
+
+TEST(DealScoring, RatingStakeAndPenaltyPoints) {
+    for (const ScoreCase& c : SCORE_CASES) {
+        RATING = c.rating;
+        YOURSCORE = c.yours;
+        MYSCORE = c.mine;
+        KOEF = c.koef;
+        MN = c.mn;
+        YN = c.yn;
+        ScoreDeal();
+        EXPECT_EQ(RATING, c.rating_after) << c.what;
+        EXPECT_EQ(KOEF, c.koef_after) << c.what;
+        EXPECT_EQ(MN, c.mn_after) << c.what;
+        EXPECT_EQ(YN, c.yn_after) << c.what;
+    }
+}
+
+class Deals : public Table {
+protected:
+    Tones tones;
+    void SetUp() override {
+        Table::SetUp();
+        readable_labels();
+        tones.listen();
+    }
+};
+
+TEST_F(Deals, BeginningResetsTheDealAndShowsTheTrump) {
+    FIRSTMOVE = 1;
+    KOLVO = 4;
+    OURK = 3;
+    YOURSCORE = 50;
+    MYSCORE = 70;
+    set_cells(MYMOVE, {{ACE, 0}});
+    set_cells(MYCARDS, {{ACE, 1}, {KING, 1}});
+    set_cells(YOURCARDS, {{ACE, 2}});
+    set_cells(YOURMOVE, {{ACE, 3}});
+    setfillstyle(1, 4);
+    bar(10, 6, 190, 134);
+    bar(10, 210, 190, 344);
+
+    dos::srand(99);
+    for (int i = 0; i < 36; ++i) dos::rand();
+    const i16 trump = static_cast<i16>(dos::rand() % 4);
+    dos::srand(99);
+    int trump_sign_at_wait = 0;
+    on_wait([&] { trump_sign_at_wait = count_colour(530, 177, 610, 233, 15); });
+    Trace trace;
+    Beginning();
+
+    EXPECT_EQ(KOLVO, 36);
+    EXPECT_EQ(MOVE, 1);
+    EXPECT_EQ(OURK, 0);
+    EXPECT_EQ(YOURSCORE, -1);
+    EXPECT_EQ(MYSCORE, -1);
+    EXPECT_EQ(MYMOVE[0].rank, -1);
+    EXPECT_EQ(MYCARDS[0].rank, -1);
+    EXPECT_EQ(MYCARDS[1].rank, -1);
+    EXPECT_EQ(YOURCARDS[0].rank, -1);
+    EXPECT_EQ(YOURMOVE[0].rank, ACE);  // filled afresh by every pick
+    EXPECT_EQ(TRUMP, trump);
+    EXPECT_EQ(PACK, PACK0);
+    EXPECT_EQ(count_colour(10, 6, 190, 134, 9), 181 * 129);
+    EXPECT_EQ(count_colour(10, 210, 190, 344, 9), 181 * 135);
+    EXPECT_GT(trump_sign_at_wait, 1000);
+    EXPECT_EQ(getpixel(552, 187), 0);  // the (blank) suit picture
+    std::vector<std::string> lines = trace.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("{\"ev\":\"shuffle\""), 0u);
+    EXPECT_EQ(lines[1], "{\"ev\":\"deal_start\",\"trump\":" + std::to_string(trump) +
+                            ",\"lead\":\"computer\"}");
+}
+
+struct MatchCase {
+    const char* what;
+    i16 mn, yn;
+    int winner;
+    std::vector<unsigned> pitches;
+    std::vector<long long> lengths;
+};
+
+const MatchCase MATCH_CASES[] = {
+    {"the computer wins", 4, 12, 1,
+     {800, 720, 640, 560, 480, 400, 320, 240, 160, 80},
+     {10, 11, 12, 14, 16, 20, 25, 33, 50, 100}},
+    {"the human wins", 16, 8, 0,
+     {80, 160, 240, 320, 400, 480, 560, 640, 720, 800},
+     {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+};
+
+TEST_F(Deals, EndOfPartyBooksTheMatch) {
+    for (const MatchCase& c : MATCH_CASES) {
+        SCOPED_TRACE(c.what);
+        tones.played.clear();
+        PLAYER.games = 3;
+        PLAYER.wins = 1;
+        PLAYER.rating = 0;
+        RATING = -250;
+        MBS = 2;
+        YBS = 5;
+        MN = c.mn;
+        YN = c.yn;
+        Trace trace;
+        const auto t0 = dos::clock_ms();
+        EndOfParty();
+
+        EXPECT_EQ(PLAYER.games, 4);
+        EXPECT_EQ(PLAYER.rating, -250);
+        EXPECT_EQ(PLAYER.wins, c.winner == 0 ? 2 : 1);
+        EXPECT_EQ(MBS, c.winner == 1 ? 3 : 2);
+        EXPECT_EQ(YBS, c.winner == 0 ? 6 : 5);
+        EXPECT_EQ(MN, 0);
+        EXPECT_EQ(YN, 0);
+        EXPECT_EQ(tones.pitches(), c.pitches);
+        std::vector<long long> lengths;
+        long long total = 0;
+        for (const auto& t : tones.played) {
+            lengths.push_back(t.ms);
+            total += t.ms + 5;
+        }
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(dos::clock_ms() - t0, total);
+        // Booked before the records are written.
+        std::vector<std::string> lines = trace.lines();
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_EQ(lines[0], std::string("{\"ev\":\"match_end\",\"winner\":\"") +
+                                (c.winner == 0 ? "human" : "computer") + "\",\"mbs\":" +
+                                std::to_string(MBS) + ",\"ybs\":" + std::to_string(YBS) +
+                                ",\"rating\":-250,\"games\":4,\"wins\":" +
+                                std::to_string(PLAYER.wins) + "}");
+    }
+}
+
+TEST_F(Deals, MatchCountsStopAtTheTop) {
+    SND = 0;
+    for (i16 yn : {i16{12}, i16{0}}) {
+        PLAYER.games = PLAYER.wins = 32767;
+        MBS = YBS = 32767;
+        YN = yn;
+        MN = 12;
+        EndOfParty();
+        EXPECT_EQ(PLAYER.games, 32767);
+        EXPECT_EQ(PLAYER.wins, 32767);
+        EXPECT_EQ(MBS, 32767);
+        EXPECT_EQ(YBS, 32767);
+    }
+    EXPECT_TRUE(tones.played.empty());
+}
+
+// The main loop played through by keys alone: at every wait the human picks
+// as many cards as he must (one when he leads), from the left.
+class MainLoopRun : public Deals {
+protected:
+    struct StopRun {};
+    int deals = 0;
+    bool in_deal_start = false;
+    std::uint16_t last = 0;
+    std::function<void()> also;
+
+    void SetUp() override {
+        Deals::SetUp();
+        BEGIN = 1;
+        dos::srand(2024);
+        SND = 0;
+        FIRSTMOVE = 0;
+        MN = YN = 0;
+        KOEF = 1;
+        on_wait([this] {
+            // The pause of Beginning is the only wait with a full pack.
+            const bool start = KOLVO == 36 && OURK == 0;
+            if (start && !in_deal_start) ++deals;
+            in_deal_start = start;
+            if (also) also();
+            const int need = OURK < KMAX ? KMAX - OURK : 1;
+            int taken = 0;
+            for (int j = 0; j < KMAX; ++j)
+                if (YOURMOVE[j].rank != -1) ++taken;
+            last = taken >= need               ? qor_test::ENTER
+                   : last == qor_test::SPACE ? qor_test::RIGHT
+                                             : qor_test::SPACE;
+            qor_test::press(last);
+        });
+    }
+
+    // Runs the loop until stop() says so at a wait.
+    void run(std::function<bool()> stop) {
+        also = [this, stop] {
+            if (stop()) throw StopRun{};
+        };
+        try {
+            MainLoop();
+        } catch (const StopRun&) {
+        }
+    }
+};
+
+std::vector<std::string> leads_of_deals(const std::vector<std::string>& lines) {
+    std::vector<std::string> v;
+    for (const std::string& l : lines)
+        if (l.rfind("{\"ev\":\"deal_start\"", 0) == 0) v.push_back(json_check::member(l, "lead"));
+    return v;
+}
+
+TEST_F(MainLoopRun, DealsAlternateTheLeadAcrossMatches) {
+    Trace trace;
+    int matches_ended_at = 0;
+    run([&] {
+        // Booking a match counts it as won by one side.
+        if (matches_ended_at == 0 && MBS + YBS > 0) matches_ended_at = deals;
+        return deals > 40 || (matches_ended_at > 0 && deals >= matches_ended_at + 2);
+    });
+
+    std::vector<std::string> lines = trace.lines();
+    for (const std::string& l : lines) EXPECT_EQ(json_check::problem(l), "") << l;
+
+    // Every deal is led by the other side from the last.
+    std::vector<std::string> leads = leads_of_deals(lines);
+    ASSERT_GE(leads.size(), 3u);
+    for (std::size_t i = 0; i < leads.size(); ++i)
+        EXPECT_EQ(leads[i], i % 2 == 0 ? "\"human\"" : "\"computer\"") << "deal " << i;
+
+    // One match was played out: penalty points of 12 or more end it, and the
+    // next match follows the dialog's answer to play on.
+    ASSERT_EQ(trace.events("match_end").size(), 1u);
+    std::size_t end = 0;
+    while (lines[end].rfind("{\"ev\":\"match_end\"", 0) != 0) ++end;
+    std::size_t last_deal_end = end;
+    while (lines[last_deal_end].rfind("{\"ev\":\"deal_end\"", 0) != 0) --last_deal_end;
+    const int mn = std::stoi(json_check::member(lines[last_deal_end], "mn"));
+    const int yn = std::stoi(json_check::member(lines[last_deal_end], "yn"));
+    EXPECT_TRUE(mn >= 12 || yn >= 12) << lines[last_deal_end];
+    EXPECT_EQ(json_check::member(lines[end], "winner"), yn >= 12 ? "\"computer\"" : "\"human\"");
+    ASSERT_LT(end + 4, lines.size());
+    EXPECT_EQ(lines[end + 1].rfind("{\"ev\":\"records\"", 0), 0u);
+    EXPECT_EQ(lines[end + 2].rfind("{\"ev\":\"continue\"", 0), 0u);
+    EXPECT_EQ(lines[end + 3].rfind("{\"ev\":\"shuffle\"", 0), 0u);
+    EXPECT_EQ(lines[end + 4].rfind("{\"ev\":\"deal_start\"", 0), 0u);
+
+    // Every earlier deal ended with the pack and both hands used up: 120 card
+    // points between the two sides (-1 for a side without a trick).
+    for (const std::string& l : lines) {
+        if (l.rfind("{\"ev\":\"deal_end\"", 0) != 0) continue;
+        int y = std::stoi(json_check::member(l, "yourscore"));
+        int m = std::stoi(json_check::member(l, "myscore"));
+        EXPECT_EQ(std::max(y, 0) + std::max(m, 0), 120) << l;
+    }
+}
+
+TEST_F(MainLoopRun, AChangeOfPlayerDropsTheDealAndSignsInAgain) {
+    Trace trace;
+    int waits_in_second_deal = 0;
+    bool changed = false;
+    run([&] {
+        if (deals == 2 && !changed && ++waits_in_second_deal == 6) {
+            changed = true;
+            throw BackToSignIn{};
+        }
+        return deals > 3;
+    });
+    ASSERT_TRUE(changed);
+
+    std::vector<std::string> lines = trace.lines();
+    EXPECT_EQ(trace.events("signin").size(), 2u);
+    EXPECT_EQ(trace.events("deal_end").size(), 2u);  // the first and the third deal
+    // The dropped deal is not scored, so its lead is led again.
+    EXPECT_EQ(leads_of_deals(lines),
+              (std::vector<std::string>{"\"human\"", "\"computer\"", "\"computer\"", "\"human\""}));
+    // The sign-in comes straight after the dropped deal's last event.
+    std::size_t second = 0;
+    int seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("{\"ev\":\"signin\"", 0) == 0 && ++seen == 2) second = i;
+    ASSERT_GT(second, 0u);
+    EXPECT_EQ(lines[second + 1].rfind("{\"ev\":\"shuffle\"", 0), 0u);
+    EXPECT_EQ(lines[second + 2].rfind("{\"ev\":\"deal_start\",\"trump\":", 0), 0u);
+}
+
+}  // namespace
