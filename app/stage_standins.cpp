@@ -17,12 +17,20 @@
 #include "records/signin.h"
 
 void Intro() {
-    // The palette as the title screen leaves it: 9 the table's dark green,
-    // 7 bright green, 8 black.
+    // The palette as the title screen leaves it (9 the table's dark green,
+    // 7 bright green, 8 black) and its two highlight bars: BAR of colour 9,
+    // BAR1 of colour 7.
+    setpalette(8, 9);
     setpalette(9, 16);
     setpalette(7, 18);
+    setfillstyle(1, 9);
+    floodfill(0, 0, 8);
+    BAR.assign(imagesize(0, 0, 419, 13), 0);
+    getimage(0, 0, 419, 13, BAR);
+    clrscr();
+    BAR1.assign(imagesize(0, 0, 175, 13), 0);
+    getimage(0, 0, 175, 13, BAR1);
     setpalette(8, 0);
-    cleardevice();
 }
 
 void Begin1() {

@@ -61,12 +61,12 @@ void End() {
                        &BAR, &BAR1})
         release(*img);
     FreePack();
-    while (bioskey(1)) bioskey(0);
+    flush_keys();
     if (ERROR == 0) {
         restorecrtmode();
         closegraph();
         Code(line);
         dos::printf("\n\n%s\n", line);
-        while (bioskey(1)) bioskey(0);
+        flush_keys();
     }
 }

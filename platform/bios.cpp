@@ -62,6 +62,8 @@ int bioskey(int cmd) {
     return 0;
 }
 
+void flush_keys() { keys.clear(); }
+
 void mouse_driver(MouseRegs& r) {
     if (drv.absent) {
         if (r.ax == 0) r.ax = 0;

@@ -10,6 +10,12 @@
 // typed as Alt + decimal digits on the numeric keypad has scan code 0.
 int bioskey(int cmd);
 
+// Empties the keyboard buffer: keys typed ahead are dropped. Every wait that
+// begins by emptying the buffer calls this (rather than reading the keys off
+// itself), so a recording of the run knows which keys were seen and which
+// were dropped.
+void flush_keys();
+
 // Scan codes the game and the tools name.
 namespace scan {
 inline constexpr int Esc = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57;

@@ -43,7 +43,7 @@ bool anything_taken() {
 void YouInput() {
     WaitScope scope(Wait::Select);
     // Only here: keys typed ahead during the selection are handled one by one.
-    while (bioskey(1)) bioskey(0);
+    flush_keys();
     for (CardCell& c : YOURMOVE) c.rank = -1;
     int i = 0;
     put_marker(i);

@@ -32,7 +32,7 @@ void getch() {
         // Cleared before every round, so that a flag left over from a window
         // opened outside any pause cannot prolong this one.
         go_on = false;
-        while (bioskey(1)) bioskey(0);
+        flush_keys();
         mouse_show(1);
         for (;;) {
             if (bioskey(1)) break;
