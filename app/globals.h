@@ -53,7 +53,9 @@ extern PlayerRecord PLAYER;
 extern char TEXT[70][41];
 // Key tables: names and passwords, the stored texts, the keyed sum.
 extern const i16 CODE[15];
-extern const i16 CODE1[15];
+// The keys of the stored texts, which are scrambled with them as the program
+// is compiled; keys below 15 keep every stored text byte above 0.
+inline constexpr i16 CODE1[15] = {5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8, 4, 12};
 extern const i16 CODE2[20];
 // Images.
 extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;

@@ -1,0 +1,46 @@
+// The score board: matches won and penalty points in two split ovals (the
+// computer's half on top, as its hand is), and the rating on the right.
+#include "display/scoreboard.h"
+
+#include <cstdio>
+
+#include "app/globals.h"
+#include "platform/graph.h"
+
+namespace {
+
+void OutNumber(int x, int y, i16 value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", value);
+    outtextxy(x, y, text);
+}
+
+// An oval of `lower` outlined in colour 1, split by a line, its upper half
+// filled with `upper`; the computer's number above, the human's below.
+void OutOval(int cx, int lower, int upper, int ink, i16 mine, i16 yours) {
+    setcolor(1);
+    setfillstyle(1, lower);
+    fillellipse(cx, 172, 40, 28);
+    line(cx - 40, 172, cx + 40, 172);
+    setfillstyle(1, upper);
+    floodfill(cx, 170, 1);
+    setcolor(ink);
+    settextstyle(0, 0, 2);
+    OutNumber(cx, 162, mine);
+    OutNumber(cx, 186, yours);
+}
+
+}  // namespace
+
+void OutBaseScore() { OutOval(50, 4, 5, 15, MBS, YBS); }
+
+void OutNN() { OutOval(140, 12, 13, 0, MN, YN); }
+
+void OutRating() {
+    setcolor(9);
+    setfillstyle(1, 9);
+    bar(546, 285, 602, 295);
+    setcolor(14);
+    settextstyle(0, 0, 1);
+    OutNumber(574, 290, RATING);
+}

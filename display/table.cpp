@@ -1,0 +1,74 @@
+// The play table: the two hands, the two rows of the current trick and the
+// pack, each redrawn from the game state. Bare areas are cleared to the table
+// colour 9.
+#include "display/table.h"
+
+#include "app/globals.h"
+#include "display/cards.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+namespace {
+
+void Clear(int left, int top, int right, int bottom) {
+    setcolor(9);
+    setfillstyle(1, 9);
+    bar(left, top, right, bottom);
+}
+
+}  // namespace
+
+void OutYour() {
+    int i = 0;
+    for (; i < 4 && YOURCARDS[i].rank != -1; ++i)
+        OutCard(static_cast<i16>(260 + 61 * i), 250, YOURCARDS[i].suit, YOURCARDS[i].rank);
+    for (; i < 4; ++i) Clear(260 + 61 * i, 250, 320 + 61 * i, 314);
+}
+
+void OutMy() {
+    int i = 0;
+    for (; i < 4 && MYCARDS[i].rank >= 0; ++i) {
+        if (SEE == 1)
+            OutCard(static_cast<i16>(260 + 61 * i), 20, MYCARDS[i].suit, MYCARDS[i].rank);
+        else
+            putimage(260 + 61 * i, 20, CARD1, COPY_PUT);
+    }
+    for (; i < 4; ++i) Clear(260 + 61 * i, 20, 320 + 61 * i, 84);
+}
+
+// Empty cells of the trick rows are left alone: the trick area is cleared
+// as a whole when the trick is taken.
+void OutMyMove() {
+    for (int i = 0; i < 4 && MYMOVE[i].rank >= 0; ++i)
+        OutCard(static_cast<i16>(215 + 85 * i), 113, MYMOVE[i].suit, MYMOVE[i].rank);
+}
+
+void OutYourMove() {
+    for (int i = 0; i < 4 && YOURMOVE[i].rank >= 0; ++i)
+        OutCard(static_cast<i16>(195 + 85 * i), 145, YOURMOVE[i].suit, YOURMOVE[i].rank);
+}
+
+// The pack is a diagonal pile of backs; with K cards left its top card stands
+// at (533 + K, 92 - 2K), so it shrinks along the line on which it was built.
+void OutPack() {
+    const int k = KOLVO;
+    if (k == 36) {
+        for (int n = 36; n >= 1; --n) {
+            putimage(570 - n, 18 + 2 * n, CARD1, COPY_PUT);
+            if (SND != 0) {  // a click rising from 120 to 295 Hz
+                dos::sound(static_cast<unsigned>(300 - 5 * n));
+                dos::delay(10);
+                dos::nosound();
+                dos::delay(2);
+            }
+        }
+    }
+    if (k > 0) {
+        // What lies above and to the right of the new top card goes.
+        Clear(534, 18, 630, 92 - 2 * k);
+        Clear(594 + k, 18, 630, 154);
+        putimage(533 + k, 92 - 2 * k, CARD1, COPY_PUT);
+    } else {
+        Clear(534, 74, 630, 154);  // the last of the pile
+    }
+}
