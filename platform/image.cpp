@@ -1,6 +1,8 @@
 // Saved blocks: imagesize, getimage and putimage. The layout is described in
 // saved_block.h; the same layout is the format of the card picture file.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +22,19 @@ Extent extent_of(int left, int top, int right, int bottom) {
     std::int64_t t = std::min(top, bottom), b = std::max(top, bottom);
     return {l, t, r - l + 1, b - t + 1};
 }
+
+// The eight pixels of one plane byte as eight bytes of 0 or 1, leftmost
+// pixel (the high bit) in the lowest byte.
+constexpr std::array<std::uint64_t, 256> make_spread() {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            if (b & (0x80u >> i)) t[b] |= std::uint64_t{1} << (8 * i);
+    return t;
+}
+constexpr auto SPREAD = make_spread();
+static_assert(std::endian::native == std::endian::little, "SPREAD is laid out for little-endian stores");
+std::uint64_t spread(std::uint8_t b) { return SPREAD[b]; }
 
 bool representable(const Extent& e) {
     return e.w <= plat::BLOCK_MAX_SIDE && e.h <= plat::BLOCK_MAX_SIDE;
@@ -81,22 +96,31 @@ bool putimage(int x, int y, std::span<const std::uint8_t> buf, int op) {
                                              SCREEN_H - 1);
     if (x0 > x1 || y0 > y1) return true;  // entirely off the screen: nothing to draw
 
+    // Whole plane bytes are spread into eight pixel indices at a time, then
+    // combined with the screen row by the operation.
     plat::Surface& s = plat::screen();
+    const std::uint64_t row_bytes = plat::block_plane_row_bytes(w);
+    const auto bx0 = static_cast<std::uint64_t>(x0 - x), bx1 = static_cast<std::uint64_t>(x1 - x);
+    const std::uint64_t first_byte = bx0 / 8, last_byte = bx1 / 8;
+    std::uint8_t decoded[SCREEN_W + 16];
     for (std::int64_t sy = y0; sy <= y1; ++sy) {
         auto by = static_cast<std::uint64_t>(sy - y);
-        for (std::int64_t sx = x0; sx <= x1; ++sx) {
-            auto bx = static_cast<std::uint64_t>(sx - x);
-            std::uint8_t v = 0;
-            for (int p = 0; p < plat::BLOCK_PLANES; ++p)
-                if (buf[plat::block_byte_offset(w, bx, by, p)] & plat::block_bit(bx))
-                    v = static_cast<std::uint8_t>(v | (1u << p));
-            std::uint8_t& d = s.px[static_cast<std::size_t>(sy * SCREEN_W + sx)];
-            switch (op) {
-                case COPY_PUT: d = v; break;
-                case XOR_PUT: d = static_cast<std::uint8_t>(d ^ v); break;
-                case OR_PUT: d = static_cast<std::uint8_t>(d | v); break;
-                default: d = static_cast<std::uint8_t>(d & v); break;
-            }
+        const std::uint8_t* planes = buf.data() + plat::BLOCK_HEADER_BYTES +
+                                     by * plat::BLOCK_PLANES * row_bytes;
+        for (std::uint64_t k = first_byte; k <= last_byte; ++k) {
+            std::uint64_t v = spread(planes[k]) | spread(planes[row_bytes + k]) << 1 |
+                              spread(planes[2 * row_bytes + k]) << 2 |
+                              spread(planes[3 * row_bytes + k]) << 3;
+            std::memcpy(decoded + (k - first_byte) * 8, &v, 8);
+        }
+        const std::uint8_t* src = decoded + (bx0 - first_byte * 8);
+        std::uint8_t* d = s.px.data() + sy * SCREEN_W + x0;
+        const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+        switch (op) {
+            case COPY_PUT: std::memcpy(d, src, n); break;
+            case XOR_PUT: for (std::size_t i = 0; i < n; ++i) d[i] ^= src[i]; break;
+            case OR_PUT: for (std::size_t i = 0; i < n; ++i) d[i] |= src[i]; break;
+            default: for (std::size_t i = 0; i < n; ++i) d[i] &= src[i]; break;
         }
     }
     s.touch({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),

@@ -1,0 +1,565 @@
+// The windowed backend. Everything runs on the program's one thread except
+// the audio callback, which only reads the tone queue.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/sdl/cursor.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/sdl/speaker.h"
+#include "platform/surface.h"
+
+namespace plat::sdl {
+namespace {
+
+// With a feeder playing in the window, the pause it leaves at each wait so a
+// person can follow the game.
+constexpr std::int64_t FEED_PAUSE_MS = 150;
+// The longest single sleep: a wait without a deadline still wakes now and then.
+constexpr std::int64_t MAX_SLEEP_MS = 10000;
+
+struct SteadyClock final : Clock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::int64_t now_ms() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+};
+
+PixelLayout layout_of(const SDL_PixelFormat* f) {
+    PixelLayout l;
+    l.bytes = f->BytesPerPixel;
+    l.r_shift = f->Rshift;
+    l.g_shift = f->Gshift;
+    l.b_shift = f->Bshift;
+    l.r_loss = f->Rloss;
+    l.g_loss = f->Gloss;
+    l.b_loss = f->Bloss;
+    l.a_mask = f->Amask;
+    return l;
+}
+
+SDL_Rect to_sdl(const Box& b) { return {b.x, b.y, b.w, b.h}; }
+
+bool overlap(const Box& a, const Box& b) {
+    return !a.empty() && !b.empty() && a.x < b.right() && b.x < a.right() && a.y < b.bottom() &&
+           b.y < a.bottom();
+}
+
+// The window: the screen scaled into it and the cursor over it.
+class Window final : public Video, public Pointer {
+public:
+    bool fullscreen_at_start = false;
+
+    void open() override {
+        if (win_) return;
+        Point size{1280, 960};
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = default_window_size(usable.w, usable.h);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        windowed_ = size;
+        win_ = SDL_CreateWindow("qor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        if (!win_) return;  // no window: the game runs on unseen
+        SDL_SetWindowMinimumSize(win_, 320, 240);
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_StartTextInput();
+        screen_ = &plat::screen();
+        // The first present draws everything; drawing it here too would
+        // only delay the first frame.
+        layout(false);
+    }
+
+    void close() override {
+        if (!win_) return;
+        SDL_DestroyWindow(win_);
+        win_ = nullptr;
+        surf_ = nullptr;
+        target_ = Target{};
+        cursor_drawn_ = false;
+    }
+
+    void present(const Surface& s, const Rect& dirty) override {
+        screen_ = &s;
+        if (!surf_) return;
+        if (whole_pending_) {
+            draw_whole();
+            return;
+        }
+        Box box = scaler_.set_palette(s) ? scaler_.view() : scaler_.output_of(dirty);
+        if (box.empty()) return;
+        scaler_.draw(s, box, target_);
+        add_update(box);
+        if (cursor_drawn_ && overlap(box, cursor_box_)) cursor_damaged_ = true;
+        sync_cursor();
+        flush();
+    }
+
+    void show_cursor(bool shown, int x, int y) override {
+        // Drawn when the screen is next presented or the program next waits,
+        // so hiding it around a drawing step costs nothing.
+        want_shown_ = shown;
+        want_x_ = x;
+        want_y_ = y;
+    }
+
+    void warp(int x, int y) override {
+        if (!win_ || !surf_ || !(SDL_GetWindowFlags(win_) & SDL_WINDOW_INPUT_FOCUS)) return;
+        Point p = screen_to_window(scaler_.view(), x, y);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        // The window's coordinates may count fewer pixels than its surface.
+        int wx = surf_->w > 0 ? static_cast<int>(std::int64_t{p.x} * ww / surf_->w) : p.x;
+        int wy = surf_->h > 0 ? static_cast<int>(std::int64_t{p.y} * wh / surf_->h) : p.y;
+        SDL_WarpMouseInWindow(win_, wx, wy);
+    }
+
+    // The screen pixel under a position in window coordinates.
+    Point to_screen(int wx, int wy) const {
+        if (!win_ || !surf_) return {};
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        if (ww > 0 && wh > 0 && (ww != surf_->w || wh != surf_->h)) {
+            wx = static_cast<int>(std::int64_t{wx} * surf_->w / ww);
+            wy = static_cast<int>(std::int64_t{wy} * surf_->h / wh);
+        }
+        return window_to_screen(scaler_.view(), wx, wy);
+    }
+
+    // The window's surface is new after a change of size: lay the screen
+    // out again and draw everything.
+    void refresh() { layout(true); }
+
+    // Takes the window's (new) surface, works out the tables for its size,
+    // blacks the bars and, when `now`, draws and shows everything at once.
+    void layout(bool now) {
+        if (!win_) return;
+        surf_ = SDL_GetWindowSurface(win_);
+        cursor_drawn_ = false;
+        if (!surf_) {
+            target_ = Target{};
+            return;
+        }
+        target_ = {static_cast<std::uint8_t*>(surf_->pixels), surf_->pitch, surf_->w, surf_->h,
+                   layout_of(surf_->format)};
+        scaler_.set_view(fit_4_3(surf_->w, surf_->h));
+        SDL_FillRect(surf_, nullptr, SDL_MapRGB(surf_->format, 0, 0, 0));
+        whole_pending_ = true;
+        if (now) draw_whole();
+    }
+
+    void draw_whole() {
+        whole_pending_ = false;
+        if (screen_ && screen_->graphics) {
+            scaler_.set_palette(*screen_);
+            scaler_.draw(*screen_, scaler_.view(), target_);
+        }
+        cursor_drawn_ = false;
+        cursor_damaged_ = false;
+        sync_cursor();
+        updates_.clear();
+        SDL_UpdateWindowSurface(win_);
+    }
+
+    void expose() {
+        if (!surf_) return;
+        if (whole_pending_) draw_whole();
+        else SDL_UpdateWindowSurface(win_);
+    }
+
+    void toggle_fullscreen() {
+        if (!win_) return;
+        if (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(win_, 0);
+            // Without a window manager to do it, nobody else gives the
+            // window its old size back.
+            if (windowed_.x > 0) SDL_SetWindowSize(win_, windowed_.x, windowed_.y);
+        } else {
+            SDL_GetWindowSize(win_, &windowed_.x, &windowed_.y);
+            SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    }
+
+    // Brings the cursor the user sees to the driver's state: the old arrow
+    // is painted over from the screen, the new one drawn; only those two
+    // small boxes go to the window.
+    void sync_cursor() {
+        if (!surf_ || !screen_ || whole_pending_) return;
+        bool moved = cursor_drawn_ && (want_x_ != cursor_x_ || want_y_ != cursor_y_);
+        if (!cursor_damaged_ && !moved && want_shown_ == cursor_drawn_) return;
+        if (cursor_drawn_) {
+            scaler_.draw(*screen_, cursor_box_, target_);
+            add_update(cursor_box_);
+            cursor_drawn_ = false;
+        }
+        if (want_shown_ && screen_->graphics) {
+            draw_cursor(scaler_.view(), want_x_, want_y_, target_);
+            cursor_box_ = cursor_box(scaler_.view(), want_x_, want_y_);
+            cursor_x_ = want_x_;
+            cursor_y_ = want_y_;
+            cursor_drawn_ = true;
+            add_update(cursor_box_);
+        }
+        cursor_damaged_ = false;
+    }
+
+    void flush() {
+        if (updates_.empty()) return;
+        if (win_ && surf_) SDL_UpdateWindowSurfaceRects(win_, updates_.data(), static_cast<int>(updates_.size()));
+        updates_.clear();
+    }
+
+    Uint32 id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
+
+private:
+    void add_update(const Box& b) {
+        if (!b.empty()) updates_.push_back(to_sdl(b));
+    }
+
+    SDL_Window* win_ = nullptr;
+    SDL_Surface* surf_ = nullptr;
+    Target target_;
+    FrameScaler scaler_;
+    const Surface* screen_ = nullptr;
+    std::vector<SDL_Rect> updates_;
+
+    bool whole_pending_ = false;  // the window shows nothing of the screen yet
+    Point windowed_;              // the size to go back to from full screen
+    bool want_shown_ = false;
+    int want_x_ = 0, want_y_ = 0;
+    bool cursor_drawn_ = false, cursor_damaged_ = false;
+    int cursor_x_ = 0, cursor_y_ = 0;
+    Box cursor_box_;
+};
+
+// Standard error goes to /dev/null while one of these lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The speaker on the audio device, opened on first need.
+class Audio final : public Speaker {
+public:
+    bool enabled = true;
+
+    void tone(std::int64_t at_ms, unsigned hz) override {
+        open();
+        if (!dev_) return;
+        std::int64_t sample = timeline_.place(at_ms, hz, played_.load(std::memory_order_acquire));
+        queue_.push({sample, hz});
+    }
+
+    // Opens the device once; without one the speaker stays silent.
+    void open() {
+        if (tried_) return;
+        tried_ = true;
+        if (!enabled) return;
+        // The sound libraries report a machine without sound on standard
+        // error, line after line; for the game that is no error at all.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = AUDIO_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &Audio::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!dev_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        SDL_PauseAudioDevice(dev_, 0);
+    }
+
+    void close() {
+        if (dev_) {
+            SDL_CloseAudioDevice(dev_);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        dev_ = 0;
+        tried_ = false;
+    }
+
+private:
+    static void callback(void* self, Uint8* stream, int len) {
+        auto* a = static_cast<Audio*>(self);
+        auto n = static_cast<std::size_t>(len) / sizeof(float);
+        std::int64_t start = a->played_.load(std::memory_order_relaxed);
+        a->queue_.render(a->synth_, start, reinterpret_cast<float*>(stream), n);
+        a->played_.store(start + static_cast<std::int64_t>(n), std::memory_order_release);
+    }
+
+    bool tried_ = false;
+    SDL_AudioDeviceID dev_ = 0;
+    SquareSynth synth_;
+    ToneQueue queue_;
+    ToneTimeline timeline_;
+    std::atomic<std::int64_t> played_{0};
+};
+
+unsigned mods_of(Uint16 m) {
+    unsigned r = 0;
+    if (m & KMOD_SHIFT) r |= MOD_SHIFT;
+    if (m & KMOD_CTRL) r |= MOD_CTRL;
+    if (m & KMOD_LALT) r |= MOD_LALT;
+    if (m & KMOD_RALT) r |= MOD_RALT;
+    if (m & KMOD_NUM) r |= MOD_NUM;
+    return r;
+}
+
+int button_bit(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return 1;
+    if (button == SDL_BUTTON_RIGHT) return 2;
+    return 0;
+}
+
+class Events final : public Input {
+public:
+    SteadyClock* clock = nullptr;
+    Window* window = nullptr;
+    Audio* audio = nullptr;
+
+    bool live = false;  // between start() and stop()
+
+    void wait(std::int64_t deadline, bool until_input) override {
+        if (!live) return;
+        // The audio device opens here, after the first frame is up, so the
+        // window appears without waiting for it.
+        audio->open();
+        input_ = false;
+        buttons_handed_ = false;
+        std::int64_t now = clock->now_ms();
+        if (until_input && idle_since_ < 0) idle_since_ = now;
+        if (held_) {
+            held_ = false;
+            handle(held_event_);
+        }
+        for (;;) {
+            if (until_input && input_) break;
+            if (held_) {
+                // A second change of the buttons waits for the next call, and
+                // with it every event behind it.
+                sleep_until(deadline, until_input);
+                break;
+            }
+            SDL_Event ev;
+            if (SDL_PollEvent(&ev)) {
+                handle(ev);
+                continue;
+            }
+            now = clock->now_ms();
+            keys_.tick(now);
+            deliver_keys();
+            if (until_input && input_) break;
+            window->sync_cursor();
+            window->flush();
+            if (now >= deadline) break;
+            Feeder f = feeder();
+            if (until_input && f && now >= idle_since_ + FEED_PAUSE_MS) {
+                idle_since_ = now;
+                if (f()) {
+                    idle_since_ = -1;
+                    break;
+                }
+            }
+            std::int64_t wake = deadline;
+            if (auto due = keys_.due()) wake = std::min(wake, *due);
+            if (until_input && f) wake = std::min(wake, idle_since_ + FEED_PAUSE_MS);
+            auto timeout = static_cast<int>(std::clamp<std::int64_t>(wake - now, 0, MAX_SLEEP_MS));
+            if (SDL_WaitEventTimeout(&ev, timeout)) handle(ev);
+        }
+        window->sync_cursor();
+        window->flush();
+    }
+
+    void reset() {
+        keys_.reset();
+        held_ = false;
+        sdl_buttons_ = 0;
+        idle_since_ = -1;
+    }
+
+private:
+    void user_input() {
+        input_ = true;
+        idle_since_ = -1;
+    }
+
+    void deliver_keys() {
+        for (std::uint16_t code : keys_.take()) {
+            key_arrived(code);
+            user_input();
+        }
+    }
+
+    void sleep_until(std::int64_t deadline, bool until_input) {
+        if (until_input) return;
+        std::int64_t left = deadline - clock->now_ms();
+        if (left > 0) SDL_Delay(static_cast<Uint32>(std::min(left, MAX_SLEEP_MS)));
+    }
+
+    void handle(const SDL_Event& ev) {
+        std::int64_t now = clock->now_ms();
+        switch (ev.type) {
+            case SDL_QUIT:
+                dos::exit(0);
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: window->refresh(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: window->expose(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: keys_.reset(); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (keys_.key_down(ev.key.keysym.scancode, mods_of(ev.key.keysym.mod), ev.key.repeat != 0, now) ==
+                    KeyTranslator::Press::ToggleFullScreen)
+                    window->toggle_fullscreen();
+                deliver_keys();
+                break;
+            case SDL_KEYUP:
+                keys_.key_up(ev.key.keysym.scancode, now);
+                deliver_keys();
+                break;
+            case SDL_TEXTINPUT:
+                keys_.text(ev.text.text, now);
+                deliver_keys();
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.windowID == window->id()) {
+                    Point p = window->to_screen(ev.motion.x, ev.motion.y);
+                    pointer_moved(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int bit = button_bit(ev.button.button);
+                if (!bit) break;
+                int mask = ev.type == SDL_MOUSEBUTTONDOWN ? (sdl_buttons_ | bit) : (sdl_buttons_ & ~bit);
+                if (mask == sdl_buttons_) break;
+                if (buttons_handed_) {
+                    held_ = true;
+                    held_event_ = ev;
+                    break;
+                }
+                if (ev.button.windowID == window->id()) {
+                    Point p = window->to_screen(ev.button.x, ev.button.y);
+                    pointer_moved(p.x, p.y);
+                }
+                sdl_buttons_ = mask;
+                buttons_changed(mask);
+                buttons_handed_ = true;
+                user_input();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    KeyTranslator keys_;
+    bool input_ = false;
+    bool buttons_handed_ = false;
+    int sdl_buttons_ = 0;
+    bool held_ = false;
+    SDL_Event held_event_{};
+    std::int64_t idle_since_ = -1;
+};
+
+SteadyClock* clock_impl = nullptr;
+Window* window_impl = nullptr;
+Audio* audio_impl = nullptr;
+Events* events_impl = nullptr;
+bool running = false;
+
+}  // namespace
+
+bool start(const BackendOptions& opt, std::string* error) {
+    if (running) stop();
+    // The window's own surface, filled by the program: no accelerated
+    // renderer and no GPU context to set up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The game's characters (code page 866) hold no accented Latin letters,
+    // so the X compose table has nothing to give it; parsing it is the
+    // largest part of opening the display. A compose file the user chose
+    // is left alone.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    static SteadyClock clock_store;
+    static Window window_store;
+    static Audio audio_store;
+    static Events events_store;
+    clock_store = SteadyClock{};
+    clock_impl = &clock_store;
+    window_impl = &window_store;
+    audio_impl = &audio_store;
+    events_impl = &events_store;
+    window_impl->fullscreen_at_start = opt.fullscreen;
+    audio_impl->enabled = opt.sound;
+    events_impl->clock = clock_impl;
+    events_impl->window = window_impl;
+    events_impl->audio = audio_impl;
+    events_impl->reset();
+    events_impl->live = true;
+
+    Backend b;
+    b.clock = clock_impl;
+    b.input = events_impl;
+    b.video = window_impl;
+    b.pointer = window_impl;
+    b.speaker = audio_impl;
+    install(b);
+    running = true;
+    return true;
+}
+
+void stop() {
+    if (!running) return;
+    running = false;
+    // The backend stays installed, but does nothing more.
+    events_impl->live = false;
+    audio_impl->close();
+    audio_impl->enabled = false;
+    window_impl->close();
+    SDL_Quit();
+}
+
+}  // namespace plat::sdl
