@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -174,8 +175,18 @@ void plan_select() {
 
 Wait planned_for = Wait::None;
 
+// A wait that takes this many inputs in a row without ending is one the
+// driver cannot answer: it leaves with an error instead of hanging.
+constexpr int MAX_INPUTS_IN_ONE_WAIT = 5000;
+int inputs_in_wait = 0;
+
 bool feed() {
     if (MBS + YBS >= RUN.bot_matches) dos::exit(0);
+    inputs_in_wait = WAITING == planned_for ? inputs_in_wait + 1 : 0;
+    if (inputs_in_wait > MAX_INPUTS_IN_ONE_WAIT) {
+        std::fprintf(stderr, "qor: the self-play driver is stuck in a wait it cannot answer\n");
+        throw dos::ProgramEnd{4, false};
+    }
     if (WAITING != planned_for || plan.empty()) {
         // A release still due belongs to the click already given: hand it over.
         bool release_due = !plan.empty() && plan.front().kind == Step::Release;
