@@ -71,67 +71,73 @@ void fonts() {
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(15);
     settextstyle(DEFAULT_FONT, 0, 1);
-    outtextxy(8, 128, "8x8 size 1: 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcxyz +-*/()%!?");
+    outtextxy(8, 126, "8x8 size 1: 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcxyz +-*/()%!?");
     settextstyle(DEFAULT_FONT, 0, 2);
-    outtextxy(8, 140, "size 2: A K Q J 10 -120");
+    outtextxy(8, 137, "size 2: A K Q J 10 -120");
 
-    static constexpr auto triplex = cp866::text("Триплекс 4: Съешь же ещё этих булок");
+    static constexpr auto triplex = cp866::text("Триплекс 4: Съешь ещё");
     static constexpr auto small = cp866::text(
         "Мелкий 5: Съешь же ещё этих мягких французских булок, да выпей же чаю.");
     static constexpr auto upper = cp866::text("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     static constexpr auto lower = cp866::text("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    static constexpr auto upper1 = cp866::text("АБВГДЕЁЖЗИЙКЛМНОП");
+    static constexpr auto upper2 = cp866::text("РСТУФХЦЧШЩЪЫЬЭЮЯ");
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     settextstyle(TRIPLEX_FONT, 0, 4);
     setcolor(11);
-    outtextxy(8, 190, triplex);
+    outtextxy(8, 182, triplex);
     settextstyle(SMALL_FONT, 0, 5);
     setcolor(15);
-    outtextxy(8, 206, small);
-    outtextxy(8, 216, upper);
-    outtextxy(320, 216, lower);
+    outtextxy(8, 197, small);
+    outtextxy(8, 208, upper);
+    outtextxy(320, 208, lower);
     settextstyle(TRIPLEX_FONT, 0, 4);
-    outtextxy(8, 244, upper);
+    setcolor(10);
+    outtextxy(8, 234, upper1);
+    outtextxy(8, 258, upper2);
 
+    // The title's raised letters: a blue body under a face, as on the title screen.
     static constexpr auto big = cp866::text("Qor");
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     settextstyle(TRIPLEX_FONT, 0, USER_CHAR_SIZE);
     setusercharsize(3, 1, 7, 3);
     setcolor(1);
-    for (int s = 0; s < 6; ++s) outtextxy(540 - s, 160 - s, big);
+    for (int s = 0; s < 6; ++s) outtextxy(545 - s, 167 - s, big);
     setcolor(15);
-    outtextxy(534, 155, big);
+    outtextxy(539, 161, big);
 }
 
 // XOR puts a block twice (the second put restores), AND masks one block with another.
 void blocks() {
-    heading(8, 262, "XOR / AND BLOCKS");
+    heading(8, 268, "XOR / AND BLOCKS");
     setfillstyle(SOLID_FILL, 15);
-    bar(8, 276, 68, 340);
+    bar(8, 280, 68, 330);
     setfillstyle(SOLID_FILL, 14);
-    bar(20, 288, 56, 328);
-    std::vector<std::uint8_t> block(imagesize(8, 276, 68, 340));
-    getimage(8, 276, 68, 340, block);
+    bar(20, 290, 56, 320);
+    std::vector<std::uint8_t> block(imagesize(8, 280, 68, 330));
+    getimage(8, 280, 68, 330, block);
 
     setfillstyle(SOLID_FILL, 3);
-    bar(80, 276, 140, 340);
-    putimage(80, 276, block, XOR_PUT);
+    bar(80, 280, 140, 330);
+    putimage(80, 280, block, XOR_PUT);
     setfillstyle(SOLID_FILL, 3);
-    bar(150, 276, 210, 340);
-    putimage(150, 276, block, XOR_PUT);
-    putimage(150, 276, block, XOR_PUT);
+    bar(150, 280, 210, 330);
+    putimage(150, 280, block, XOR_PUT);
+    putimage(150, 280, block, XOR_PUT);
 
     setfillstyle(SOLID_FILL, 13);
-    bar(220, 276, 280, 340);
-    putimage(220, 276, block, AND_PUT);
-    putimage(290, 276, block, COPY_PUT);
+    bar(220, 280, 280, 330);
+    putimage(220, 280, block, AND_PUT);
+    putimage(290, 280, block, COPY_PUT);
 
     settextstyle(SMALL_FONT, 0, 5);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(15);
-    outtextxy(110, 345, "XOR");
-    outtextxy(180, 345, "XOR x2");
-    outtextxy(250, 345, "AND");
-    outtextxy(320, 345, "COPY");
+    outtextxy(38, 340, "BLOCK");
+    outtextxy(110, 340, "XOR");
+    outtextxy(180, 340, "XOR x2");
+    outtextxy(250, 340, "AND");
+    outtextxy(320, 340, "COPY");
     static constexpr auto press = cp866::text("Нажмите любую клавишу");
     setcolor(10);
     outtextxy(500, 320, press);
