@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
 #include "app/globals.h"
 #include "app/run_options.h"
 #include "platform/backend.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "ui/waits.h"
 
 namespace {
@@ -27,7 +30,7 @@ struct Step {
 };
 
 constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, RIGHT = 0x4D00, LEFT = 0x4B00,
-                        HIDDEN = 0x00F2, LETTER_Q = 0x1071;
+                        HIDDEN = 0x00F2, LETTER_Q = 0x1071, DOWN = 0x5000, BACKSPACE = 0x0E08;
 
 std::deque<Step> plan;
 std::uint32_t state = 1;
@@ -173,6 +176,78 @@ void plan_select() {
     key(ENTER);
 }
 
+// The sign-in. The driver signs in under one name and password in every run,
+// as a new player while the table of the ten best holds no record of that
+// name, and to its own record once an earlier run has filed one.
+constexpr auto BOT_NAME = cp866::text("Робот Qor           ");
+constexpr char BOT_PASSWORD[] = "qor3";
+constexpr int NEW_ROW = 11;         // the row of "Новый игрок"
+int chosen_row = NEW_ROW;           // the row last chosen on the sign-in screen
+bool right_password_given = false;  // the last password typed was the driver's own
+bool own_record_refused = false;    // a record of its name that takes another password
+Wait previous_wait = Wait::None;    // the wait planned for before the present one
+
+int own_place() {
+    if (own_record_refused) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (REC[i].games != 0 && std::memcmp(REC[i].name, BOT_NAME.s, 20) == 0) return i;
+    return -1;
+}
+
+void type(const char* text) {
+    for (const char* c = text; *c; ++c) key(keys::for_char(static_cast<std::uint8_t>(*c)));
+}
+
+// Enter, or a left click, which the fields take as Enter.
+void confirm() {
+    if (MOUSE && chance(4)) click(320, 200);
+    else key(ENTER);
+}
+
+// The row: by the arrows from the marked row (Down runs over places 1 to 10,
+// the new player and round again) and Enter, or a click on it.
+void plan_signin_choice() {
+    // Straight after a password the choice is back because the password was
+    // refused, with the mark still on the row chosen; otherwise the screen is
+    // new and marks "Новый игрок".
+    const bool refused = previous_wait == Wait::SignInPassword;
+    if (refused && right_password_given) own_record_refused = true;
+    const int marked = refused ? chosen_row : NEW_ROW;
+    const int place = own_place();
+    const int target = place >= 0 ? place : NEW_ROW;
+    if (MOUSE && chance(3)) {
+        click(320, target == NEW_ROW ? 257 : 103 + 14 * target);
+    } else {
+        auto index = [](int row) { return row == NEW_ROW ? 10 : row; };
+        for (int at = index(marked); at != index(target); at = (at + 1) % 11) key(DOWN);
+        key(ENTER);
+    }
+    chosen_row = target;
+}
+
+void plan_signin_name() {
+    if (chance(5)) {  // a slip of the finger, taken back
+        key(keys::for_char('x'));
+        key(BACKSPACE);
+    }
+    type(BOT_NAME.s);  // the trailing spaces too: the field takes up to 20
+    confirm();
+}
+
+// Now and then a returning sign-in gives a wrong password first: the choice
+// comes back with the mark on the same row, and the next try is right.
+void plan_signin_password() {
+    right_password_given = chosen_row == NEW_ROW || !chance(4);
+    type(right_password_given ? BOT_PASSWORD : "wrong");
+    confirm();
+}
+
+// The end-of-match dialog: always another match.
+void plan_continue() {
+    if (MOUSE && chance(3)) click(320, 164);
+    else key(chance(2) ? SPACE : ENTER);
+}
+
 Wait planned_for = Wait::None;
 
 // A wait that takes this many inputs in a row without ending is one the
@@ -192,9 +267,16 @@ bool feed() {
         bool release_due = !plan.empty() && plan.front().kind == Step::Release;
         if (!release_due) {
             plan.clear();
+            previous_wait = planned_for;
             planned_for = WAITING;
-            if (WAITING == Wait::Select) plan_select();
-            else plan_pause();
+            switch (WAITING) {
+                case Wait::Select: plan_select(); break;
+                case Wait::SignInChoose: plan_signin_choice(); break;
+                case Wait::SignInName: plan_signin_name(); break;
+                case Wait::SignInPassword: plan_signin_password(); break;
+                case Wait::Continue: plan_continue(); break;
+                default: plan_pause(); break;
+            }
         }
     }
     Step s = plan.front();
@@ -215,5 +297,7 @@ bool feed() {
 void start_bot() {
     state = RUN.bot_seed ? RUN.bot_seed : 0x9E3779B9u;
     plan.clear();
+    chosen_row = NEW_ROW;
+    own_record_refused = false;
     plat::set_feeder(feed);
 }

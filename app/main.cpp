@@ -7,6 +7,7 @@
 #include "app/demo.h"
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/record.h"
 #include "app/run_options.h"
 #include "app/trace.h"
 #include "engine/deal.h"
@@ -14,6 +15,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/start.h"
+#include "records/distributed.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qor: cannot enter directory '%s'\n", options.dir.c_str());
         return 2;
     }
+    if (options.reset_records) {
+        std::string message;
+        bool reset = ResetRecords(&message);
+        std::fprintf(reset ? stdout : stderr, "qor: %s\n", message.c_str());
+        return reset ? 0 : 1;
+    }
     if (!options.tones.empty() && !plat::open_tone_log(options.tones.c_str())) {
         std::fprintf(stderr, "qor: cannot write tone log '%s'\n", options.tones.c_str());
         return 2;
@@ -69,6 +77,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    if (!options.record.empty() && !record_open(options.record.c_str(), &error)) {
+        std::fprintf(stderr, "qor: %s\n", error.c_str());
+        plat::stop_backend();
+        return 2;
+    }
     // A script may carry the seed of the run it was recorded from.
     if (!RUN.seed_given) {
         if (auto seed = plat::script_seed()) {
@@ -77,6 +90,7 @@ int main(int argc, char** argv) {
         }
     }
     int status = dos::run_main(run_selected);
+    record_close();
     plat::stop_backend();
     plat::open_tone_log(nullptr);
     trace_close();

@@ -16,12 +16,14 @@ constexpr Flag FLAGS[] = {
     {"--demo", &Options::demo},         {"--headless", &Options::headless},
     {"--fullscreen", &Options::fullscreen}, {"--no-mouse", &Options::no_mouse},
     {"--no-sound", &Options::no_sound},
+    {"--reset-records", &Options::reset_records},
 };
 const Valued VALUED[] = {
     {"--script", &Options::script},
     {"--tones", &Options::tones},
     {"--dir", &Options::dir},
     {"--trace", &Options::trace},
+    {"--record", &Options::record},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -115,7 +117,12 @@ const char* usage_text() {
            "  --tones FILE      write every tone (start ms, Hz, length ms) to FILE\n"
            "  --seed N          seed the game's generator with N (a reproducible game)\n"
            "  --trace FILE      write the play trace (JSON Lines) to FILE\n"
+           "  --record FILE     write the run's seed and input to FILE as an input script;\n"
+           "                    qor --headless --script FILE plays the same game again\n"
            "  --bot N           let the self-play driver play N matches, then leave\n"
            "  --bot-seed N      seed of the self-play driver's own choices\n"
-           "  --demo            draw the graphics test screen and wait for a key\n";
+           "  --demo            draw the graphics test screen and wait for a key\n"
+           "  --reset-records   set qor.sav and qor.sum aside under dated names, put\n"
+           "                    ten empty places in their stead, and leave (for records\n"
+           "                    the start-up refuses); play by starting qor again\n";
 }

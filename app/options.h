@@ -14,10 +14,12 @@ struct Options {
     bool fullscreen = false;
     bool no_mouse = false;
     bool no_sound = false;
+    bool reset_records = false;  // start the records afresh, keeping the old files, and leave
     std::string script;
     std::string tones;
     std::string dir;
     std::string trace;
+    std::string record;       // --record FILE: the run's input as a script
     bool seed_given = false;
     unsigned seed = 0;
     int bot = 0;              // matches the self-play driver plays; 0: none

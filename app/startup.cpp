@@ -1,9 +1,11 @@
-// The start-up sequence and the shutdown.
+// The start-up sequence, run once before the first sign-in, and the shutdown
+// that it registers.
 #include "app/startup.h"
 
 #include <cstring>
 
 #include "app/globals.h"
+#include "app/record.h"
 #include "app/run_options.h"
 #include "app/texts.h"
 #include "app/trace.h"
@@ -13,46 +15,63 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "records/protect.h"
 #include "records/records_file.h"
+#include "records/safe_save.h"
+#include "ui/help.h"
 #include "ui/mouse.h"
+
+namespace {
+
+// The generator's seed: the low 16 bits of the clock's seconds, or the seed a
+// reproducible run was given (--seed, or the seed line of its script).
+unsigned start_seed() {
+    if (RUN.seed_given) return RUN.seed;
+    return static_cast<unsigned>(dos::time() & 0xFFFF);
+}
+
+void release(Image& img) {
+    img.clear();
+    img.shrink_to_fit();
+}
+
+}  // namespace
 
 void Begin() {
     int driver = EGA, mode = EGAHI;
     mouse_status();
     if (MOUSE == 1) dos::printf("\nMOUSE OK\n");
+    // Set before the checks, so that Begin runs once whatever happens.
     BEGIN = 1;
+    // A save of the records that was cut short is finished or taken back
+    // first; what cannot be settled is left for the checks to refuse.
+    RecoverRecords();
+    // A missing or damaged file ends the program here, in text mode, before
+    // the surface opens and before the shutdown is registered.
+    Protect();
     InputF();
     LoadGraphics();
+    LoadText();
     dos::atexit(End);
-    unsigned seed = RUN.seed_given ? RUN.seed : static_cast<unsigned>(dos::time() & 0xFFFF);
+
+    unsigned seed = start_seed();
     dos::srand(seed);
     trace_start(seed);
-    Code(T4);
-    Code(T5);
-    Code(T6);
-    Code(T7);
-    Code(T8);
-    Code(T9);
-    Code(T10);
+    record_seed(seed);
+
+    for (char* label : {T4, T5, T6, T7, T8, T9, T10}) Code(label);
     MakePack();
     initgraph(driver, mode);
     settextjustify(1, 1);
-    // The chosen-card overlay goes through the screen into RCARD.
+    // The chosen-card overlay goes through the screen into RCARD; the title
+    // screen's flood then covers it.
     putimage(0, 3, XCARD, COPY_PUT);
     RCARD.assign(imagesize(0, 3, 60, 67), 0);
     getimage(0, 3, 60, 67, RCARD);
-    XCARD.clear();
-    XCARD.shrink_to_fit();
+    release(XCARD);
     if (MOUSE == 1) InitMouse();
     Intro();
 }
-
-namespace {
-void release(Image& img) {
-    img.clear();
-    img.shrink_to_fit();
-}
-}  // namespace
 
 void End() {
     char line[sizeof CLOSING];
@@ -61,6 +80,7 @@ void End() {
                        &BAR, &BAR1})
         release(*img);
     FreePack();
+    // Keys typed while the program ends must not reach the command line.
     flush_keys();
     if (ERROR == 0) {
         restorecrtmode();

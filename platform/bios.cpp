@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/core.h"
 #include "platform/dos.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -56,13 +57,21 @@ int bioskey(int cmd) {
         while (keys.empty()) dos::idle();
         std::uint16_t k = keys.front();
         keys.pop_front();
+        plat::recorder::key_taken(k);
         return k;
     }
-    if (cmd == 1) return keys.empty() ? 0 : keys.front();
+    if (cmd == 1) {
+        if (keys.empty()) return 0;
+        plat::recorder::key_peeked(keys.front());
+        return keys.front();
+    }
     return 0;
 }
 
-void flush_keys() { keys.clear(); }
+void flush_keys() {
+    keys.clear();
+    plat::recorder::keys_flushed();
+}
 
 void mouse_driver(MouseRegs& r) {
     if (drv.absent) {
@@ -90,6 +99,7 @@ void mouse_driver(MouseRegs& r) {
             r.bx = drv.buttons;
             r.cx = drv.x;
             r.dx = drv.y;
+            plat::recorder::buttons_read(r.bx, r.cx, r.dx);
             break;
         case 4:
             drv.raw_x = r.cx;
@@ -134,6 +144,7 @@ MouseView mouse_view() { return {drv.x, drv.y, cursor_shown()}; }
 
 void reset_input_state() {
     keys.clear();
+    plat::recorder::keys_flushed();
     bool absent = drv.absent;
     drv = Driver{};
     drv.absent = absent;

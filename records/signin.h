@@ -2,3 +2,5 @@
 #pragma once
 
 void Begin1();
+// The sign-in screen alone: returns when a player has signed in.
+void INPUT();

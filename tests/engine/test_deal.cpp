@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "tests/engine/engine_support.h"
 #include "tests/engine/json_check.h"
+#include "ui/waits.h"
 
 using namespace eng_test;
 
@@ -63,6 +64,8 @@ TEST(DealScoring, RatingStakeAndPenaltyPoints) {
 class Deals : public Table {
 protected:
     Tones tones;
+    // The match's booking writes the records: in a game directory of its own.
+    qor_test::GameDirectory game;
     void SetUp() override {
         Table::SetUp();
         readable_labels();
@@ -216,6 +219,16 @@ protected:
             if (start && !in_deal_start) ++deals;
             in_deal_start = start;
             if (also) also();
+            // The sign-in: a new player, whose name and password are one letter.
+            if (WAITING == Wait::SignInChoose) {
+                qor_test::press(last = qor_test::ENTER);
+                return;
+            }
+            if (WAITING == Wait::SignInName || WAITING == Wait::SignInPassword) {
+                constexpr std::uint16_t KEY_A = 0x1E61;
+                qor_test::press(last = last == KEY_A ? qor_test::ENTER : KEY_A);
+                return;
+            }
             const int need = OURK < KMAX ? KMAX - OURK : 1;
             int taken = 0;
             for (int j = 0; j < KMAX; ++j)

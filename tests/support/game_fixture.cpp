@@ -1,6 +1,8 @@
 #include "tests/support/game_fixture.h"
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -104,5 +106,24 @@ void click(int x, int y, bool right) {
 }
 
 int pending() { return static_cast<int>(queue.size()); }
+
+GameDirectory::GameDirectory() {
+    namespace fs = std::filesystem;
+    old_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "qor-game-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    dir_ = pattern;
+    for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"}) {
+        fs::path from = fs::path(QOR_GAME_DIR) / f;
+        if (fs::exists(from)) fs::copy_file(from, fs::path(dir_) / f);
+    }
+    fs::current_path(dir_);
+}
+
+GameDirectory::~GameDirectory() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
 
 }  // namespace qor_test

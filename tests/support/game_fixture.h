@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 namespace qor_test {
 
@@ -26,6 +27,21 @@ void press(std::initializer_list<std::uint16_t> codes);
 void click(int x, int y, bool right = false);
 // How many queued inputs are still waiting to be handed over.
 int pending();
+
+// For its lifetime the current directory is a fresh temporary copy of the
+// build's game directory (the data files and the distributed records), so
+// that code which reads or writes the game's files runs as in a real game.
+class GameDirectory {
+public:
+    GameDirectory();
+    ~GameDirectory();
+    GameDirectory(const GameDirectory&) = delete;
+    GameDirectory& operator=(const GameDirectory&) = delete;
+    const std::string& path() const { return dir_; }
+
+private:
+    std::string dir_, old_;
+};
 
 // Common key codes.
 inline constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, ESC = 0x011B, LEFT = 0x4B00,

@@ -41,6 +41,7 @@ Step look(std::function<void()> check);
 // Key codes the shared fixture does not name.
 inline constexpr std::uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00,
                                F5 = 0x3F00, F10 = 0x4400, KEY_X = 0x2D78, KEY_Y = 0x1579,
+                               KEY_N = 0x316E,
                                HIDDEN = 0x00F2;
 
 }  // namespace ui_test

@@ -51,28 +51,34 @@ struct KeyCase {
     const char* name;
     std::uint16_t code;
     bool hot;
+    std::uint16_t close = 0;  // the key that closes the hot key's window
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class GetchKeys : public Table, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(GetchKeys, OnlyAPlainKeyEndsThePause) {
-    press({GetParam().code, KEY_X, KEY_Y});
+    if (GetParam().hot) press({GetParam().code, GetParam().close, KEY_X, KEY_Y});
+    else press({GetParam().code, KEY_X, KEY_Y});
     getch();
     EXPECT_EQ(pending(), GetParam().hot ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Getch, GetchKeys,
-                         ::testing::Values(KeyCase{"Esc", qor_test::ESC, true},
-                                           KeyCase{"F1", F1, true}, KeyCase{"F2", F2, true},
-                                           KeyCase{"F3", F3, true}, KeyCase{"F4", F4, true},
-                                           KeyCase{"F10", F10, true}, KeyCase{"F5", F5, false},
+                         ::testing::Values(KeyCase{"Esc", qor_test::ESC, true, qor_test::ESC},
+                                           KeyCase{"F1", F1, true, KEY_X},
+                                           KeyCase{"F2", F2, true, KEY_N},
+                                           KeyCase{"F3", F3, true, KEY_X},
+                                           KeyCase{"F4", F4, true, KEY_X},
+                                           KeyCase{"F10", F10, true, KEY_N},
+                                           KeyCase{"F5", F5, false},
                                            KeyCase{"Enter", qor_test::ENTER, false},
                                            KeyCase{"Hidden", HIDDEN, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Getch, HotKeysInARowGoOnAsOften) {
-    press({F3, F3, F4, qor_test::ESC, F3, KEY_X, KEY_Y});
+    // Each window closes on the next key, which the pause then drops.
+    press({F3, F3, F4, qor_test::ESC, F3, KEY_X, KEY_X, KEY_Y});
     getch();
     EXPECT_EQ(pending(), 1);
 }
@@ -86,7 +92,7 @@ TEST_F(Getch, ALeftClickEndsItOnlyAtTheRelease) {
 
 TEST_F(Getch, ARightClickOpensTheMenuAndThePauseGoesOn) {
     click(300, 100, true);
-    press({KEY_X, KEY_Y});
+    press({qor_test::ESC, KEY_X, KEY_Y});
     getch();
     EXPECT_EQ(pending(), 1);
 }

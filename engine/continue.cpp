@@ -1,0 +1,100 @@
+// The end-of-match dialog: another match under the same name, or back to the
+// sign-in. A pop-up over the table that puts back what lay under it.
+#include "engine/continue.h"
+
+#include <new>
+
+#include "app/globals.h"
+#include "app/trace.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr auto PLAY_ON = cp866::text("ПРОДОЛЖИТЬ ИГРУ");
+constexpr auto END_GAME = cp866::text("ЗАВЕРШИТЬ ИГРУ");
+
+constexpr int ESC = 1, F10 = 68, UP = 72, DOWN = 80, ENTER = 28, SPACE = 57;
+
+// BAR1 put with XOR marks an item; put again it removes the mark.
+void Mark(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
+
+}  // namespace
+
+int Continue() {
+    WaitScope scope(Wait::Continue);
+    Image saved;
+    try {
+        saved.resize(imagesize(200, 145, 438, 205));
+    } catch (const std::bad_alloc&) {
+        dos::abort();  // without the buffer the table could not be put back
+    }
+    mouse_show(0);
+    getimage(200, 145, 438, 205, saved);
+
+    setfillstyle(SOLID_FILL, 11);
+    bar(200, 145, 438, 205);
+    setcolor(3);
+    rectangle(200, 145, 438, 205);
+    settextstyle(SMALL_FONT, 0, 5);
+    setcolor(8);
+    outtextxy(320, 162, PLAY_ON);
+    outtextxy(320, 184, END_GAME);
+
+    int choice = 0;
+    Mark(choice);
+    mouse_show(1);
+
+    for (bool answered = false; !answered;) {
+        flush_keys();
+        int scan = 0, click = 0, left = 0, right = 0, x = 0, y = 0;
+        for (;;) {
+            if (bioskey(1)) {
+                scan = bioskey(0) / 256;
+                break;
+            }
+            click = mouse_position(left, right, x, y);
+            if (click != 0) break;
+            dos::idle();
+        }
+
+        if (click == 1 && x >= 232 && x <= 406) {
+            mouse_show(0);
+            Mark(choice);
+            if (y >= 158 && y <= 170) {
+                choice = 0;
+                answered = true;
+            } else if (y >= 180 && y <= 192) {
+                choice = 1;
+                answered = true;
+            }
+            Mark(choice);
+            mouse_show(1);
+        }
+        if (scan == UP || scan == DOWN) {
+            // Two items: both keys switch between them.
+            mouse_show(0);
+            Mark(choice);
+            choice = (choice + 1) % 2;
+            Mark(choice);
+            mouse_show(1);
+        }
+        if (scan == ESC || scan == F10 || click == 2) ExON(0);
+        if (scan == SPACE || scan == ENTER) answered = true;
+    }
+
+    mouse_show(0);
+    putimage(200, 145, saved, COPY_PUT);
+    trace_continue(choice == 0);
+    if (choice == 1) return 0;
+
+    // The record just filed at NUMBER leaves the table again for the next
+    // match, as at sign-in: the places below move up, place 9 keeps its own.
+    for (int k = NUMBER + 1; k <= 9; ++k) REC[k - 1] = REC[k];
+    return 1;
+}

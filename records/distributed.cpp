@@ -1,0 +1,85 @@
+#include "records/distributed.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "records/safe_save.h"
+#include "records/sav_format.h"
+#include "records/sums.h"
+
+namespace {
+
+bool exists(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
+// A name beside `name` stamped with the local time, not yet taken.
+std::string dated(const char* name, const std::string& stamp) {
+    std::string base = std::string(name) + "." + stamp;
+    std::string candidate = base;
+    for (int n = 2; exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
+std::string DistributedSav() {
+    PlayerRecord table[10];
+    EmptyTable(table);
+    return SavText(table);
+}
+
+bool DistributedPair(std::string* sav, std::string* sum) {
+    long sums[4] = {0, 0, EXE_SUM, 0};
+    if (!FileSum("cards.pic", &sums[SUM_CARDS]) || !FileSum("qortext.hlp", &sums[SUM_HELP]))
+        return false;
+    *sav = DiskBytes(DistributedSav());
+    sums[SUM_SAV] =
+        KeyedSumOf(std::span(reinterpret_cast<const std::uint8_t*>(sav->data()), sav->size()));
+    *sum = DiskBytes(SumFileText(sums));
+    return true;
+}
+
+bool ReadWholeFile(const char* name, std::string* bytes) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool ResetRecords(std::string* message) {
+    std::string sav, sum;
+    if (!DistributedPair(&sav, &sum)) {
+        *message = "cards.pic or qortext.hlp is missing here: the records are left as they are";
+        return false;
+    }
+    if (!RecoverRecords()) {
+        *message = "an unfinished save of the records cannot be settled: nothing was changed";
+        return false;
+    }
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+    std::string kept;
+    for (const char* name : {QOR_SAV, QOR_SUM}) {
+        std::string old;
+        if (!exists(name)) continue;
+        std::string aside = dated(name, stamp);
+        if (!ReadWholeFile(name, &old) || !WriteWholeFile(aside.c_str(), old)) {
+            *message = std::string("cannot keep a copy of ") + name + ": nothing was changed";
+            return false;
+        }
+        kept += (kept.empty() ? "" : " and ") + aside;
+    }
+    if (!ReplaceRecords(sav, sum)) {
+        *message = "cannot write qor.sav and qor.sum here: the records are left as they are";
+        return false;
+    }
+    *message = "the records are reset to ten empty places";
+    if (!kept.empty()) *message += "; the old files are kept as " + kept;
+    return true;
+}

@@ -1,0 +1,81 @@
+// The line editor of the sign-in screen. The fields lie on boxes of colour 0,
+// which shows blue while the sign-in screen is up, as colour 1 does; so
+// drawing a character or the cursor again in colour 1 wipes it off.
+#include "records/input_str.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+#include "ui/waits.h"
+
+namespace {
+
+constexpr char ESC = 27, ENTER = 13, BACKSPACE = 8;
+constexpr int BLINK_MS = 100;
+constexpr int INK = 7, FIELD = 1;
+
+void Put(int x, int y, char c, int colour) {
+    const char s[2] = {c, 0};
+    setcolor(colour);
+    outtextxy(x, y, s);
+}
+
+// Waits for a key or a click with the cursor blinking at (x, y), visible
+// first. A key gives its character code, a left click Enter, a right click Esc.
+char NextChar(int x, int y) {
+    flush_keys();
+    int colour = INK;
+    std::int64_t next = dos::clock_ms();
+    for (;;) {
+        const std::int64_t now = dos::clock_ms();
+        if (now >= next) {
+            Put(x, y, '_', colour);
+            colour = colour == INK ? FIELD : INK;
+            next = now + BLINK_MS;
+        }
+        if (bioskey(1)) return static_cast<char>(bioskey(0) & 0xFF);
+        switch (MouseScan(0)) {
+            case 1: return ENTER;
+            case 2: return ESC;
+            default: break;
+        }
+        dos::idle(static_cast<int>(next - now));
+    }
+}
+
+}  // namespace
+
+std::string InputStr(i16 column, i16 row, i16 length, bool password) {
+    WaitScope scope(password ? Wait::SignInPassword : Wait::SignInName);
+    const int x0 = 8 * column - 4, y = 14 * row - 9;
+    auto x = [x0](int k) { return x0 + 8 * k; };
+    std::string text(static_cast<std::size_t>(length), ' ');
+    settextstyle(SMALL_FONT, 0, 5);
+
+    int i = 0;
+    for (;;) {
+        const char c = NextChar(x(i), y);
+        if (c == ESC) {
+            // What was typed stays on the screen; the caller clears the band.
+            dos::delay(100);
+            return {};
+        }
+        Put(x(i), y, '_', FIELD);
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code <= 239 && i < length) {
+            Put(x(i), y, password ? '*' : c, INK);
+            text[static_cast<std::size_t>(i)] = c;
+            ++i;
+        } else if (c == BACKSPACE && i > 0) {
+            --i;
+            Put(x(i), y, password ? '*' : text[static_cast<std::size_t>(i)], FIELD);
+            text[static_cast<std::size_t>(i)] = ' ';
+        } else if (c == ENTER && i > 0) {
+            return text;  // the cursor is off; the text typed, then spaces
+        }
+    }
+}

@@ -1,0 +1,62 @@
+// The change of player: on yes the match in progress is dropped and the game
+// goes back to the sign-in, whatever is running underneath.
+#include "app/globals.h"
+#include "app/trace.h"
+#include "engine/deal.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "records/records_file.h"
+#include "ui/mouse.h"
+#include "ui/popup.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr Popup QUERY{196, 163, 444, 187, 14, 8, 199, 165, 441, 185};
+
+constexpr auto QUESTION = cp866::text("Хотите закончить игру [Y/N]?");
+
+constexpr int ESC = 1, Y = 21, N = 49;
+
+}  // namespace
+
+void NewPlayer(int again) {
+    WaitScope scope(Wait::ChangePlayer);
+    Image saved;
+    OpenPopup(QUERY, saved);
+    outtextxy(320, 174, QUESTION);
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+    bool yes = false;
+    for (;;) {
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
+        if (click == 0) {
+            const int scan = bioskey(0) / 256;
+            if (scan != Y && scan != N && scan != ESC) continue;
+            yes = scan == Y;
+        } else {
+            // The window's two rightmost columns and two lowest rows count as
+            // outside.
+            yes = click == 1 && x >= 196 && x <= 442 && y >= 163 && y <= 185;
+        }
+        break;
+    }
+    ClosePopup(QUERY, saved);
+
+    if (yes) {
+        // A player without a finished match has nothing worth keeping; the
+        // match in progress is not booked either way.
+        const bool store = PLAYER.games > 0;
+        if (store) OutputF();
+        trace_player_change(store);
+        // Unwinds everything under this window, however deep, to MainLoop.
+        throw BackToSignIn{};
+    }
+    if (again) ContinueWait();
+}

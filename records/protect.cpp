@@ -1,0 +1,53 @@
+#include "records/protect.h"
+
+#include "app/globals.h"
+#include "cards_pic.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/textfile.h"
+#include "qortext_hlp.h"
+#include "records/sums.h"
+
+namespace {
+
+// A data file of fixed length whose keyed sum is the next line of the sum
+// file; reported under its own name when it is missing, of another length
+// or of another sum.
+void Check(dos::TextFile* sums, const char* name, long length) {
+    dos::TextFile* f = dos::fopen(name, "r");
+    if (!f || dos::filelength(f) != length) Error(name);
+    long sum = KeyedSum(f);
+    long expected = 0;
+    if (!ReadSum(sums, &expected) || sum != expected) Error(name);
+    dos::fclose(f);
+}
+
+}  // namespace
+
+void Protect() {
+    dos::TextFile* sums = dos::fopen("qor.sum", "r");
+    if (!sums || dos::filelength(sums) != SUM_FILE_LENGTH) Error("qor.sum");
+    SkipSumTitle(sums);
+    Check(sums, "cards.pic", CARDS_PIC_LENGTH);
+    Check(sums, "qortext.hlp", QORTEXT_HLP_LENGTH);
+    // Line 4 guarded an executable this program is not; it is read past and
+    // carried over unchecked by every rewrite of the sum file.
+    long exe = 0;
+    ReadSum(sums, &exe);
+    dos::TextFile* sav = dos::fopen("qor.sav", "r");
+    if (!sav) Error("qor.sav");
+    long sum = KeyedSum(sav);
+    long expected = 0;
+    if (!ReadSum(sums, &expected) || sum != expected) Error("qor.sav");
+    dos::fclose(sav);
+    dos::fclose(sums);
+}
+
+void Error(const char* name) {
+    static constexpr auto MESSAGE = cp866::text("\nОшибка в структуре файла '%s' !\n\a");
+    dos::printf(MESSAGE, name);
+    ERROR = 1;
+    // The files the checks had open are closed as the program ends.
+    dos::fcloseall();
+    dos::exit(1);
+}

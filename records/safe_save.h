@@ -1,0 +1,57 @@
+// Writing the records file and the sum file so that an interruption at any
+// moment (the program killed, the power gone) leaves either the old pair or
+// the new pair in place, never a mix that the start-up refuses.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The names the pair is written under. Beside the pair in place, the new
+// one is written under QOR_SAV_NEW and QOR_SUM_NEW; the marker file
+// QOR_COMMIT says that both are whole and durable and are to replace the
+// old ones.
+inline constexpr const char* QOR_SAV = "qor.sav";
+inline constexpr const char* QOR_SUM = "qor.sum";
+inline constexpr const char* QOR_SAV_NEW = "qor.sav.new";
+inline constexpr const char* QOR_SUM_NEW = "qor.sum.new";
+inline constexpr const char* QOR_COMMIT = "qor.commit";
+
+// The bytes a text-mode stream stores for this text: every LF as CR LF.
+std::string DiskBytes(std::string_view text);
+
+// Puts the new pair (the bytes on disk of each) in place of the old one in
+// the current directory. True once the new pair is committed: it is then
+// in place, or the next RecoverRecords puts it there. False when a write
+// failed (the disk full, no permission, a read-only directory): the old
+// pair is then kept whole and what was written of the new one is removed.
+// Expects no replacement to be unfinished (RecoverRecords first).
+bool ReplaceRecords(std::string_view sav, std::string_view sum);
+
+// Completes a committed replacement that was interrupted (the marker is
+// there: the new files take the old ones' names) or discards an unfinished
+// one (no marker: the new files are removed). Runs at start-up before the
+// file checks and before every save. True when no replacement is left
+// unfinished.
+bool RecoverRecords();
+
+// Writes a whole file at once, synced to the disk (for a copy of old
+// records set aside); false on any failure.
+bool WriteWholeFile(const char* name, std::string_view bytes);
+
+// The seam through which every change to the disk goes, so that a test can
+// make any step fail or interrupt the program there.
+enum class SaveStep { Create, Write, Sync, Close, Rename, Remove, SyncDir };
+enum class SaveFault {
+    None,   // the step runs
+    Fail,   // the step fails as the system would (a write stores half its bytes first)
+    Crash,  // the program stops here: SaveCrash is thrown (a write stores half first)
+};
+struct SaveCrash {};
+// Called before every step with the file concerned (`to`: the new name of a
+// rename) and, for a write, the bytes it is to store.
+using SaveHook = SaveFault (*)(SaveStep step, const char* name, const char* to,
+                               std::span<const std::uint8_t> bytes);
+// nullptr (the default) lets every step run.
+void SetSaveHook(SaveHook hook);

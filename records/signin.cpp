@@ -1,0 +1,268 @@
+// The sign-in screen: a returning player chooses his row in the table of the
+// ten best and gives his password, a new player gives a name and a password;
+// then the empty table on which the deals are played.
+#include "records/signin.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/globals.h"
+#include "app/texts.h"
+#include "app/trace.h"
+#include "display/scoreboard.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "records/input_str.h"
+#include "records/password.h"
+#include "ui/mouse.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr auto HEADER = cp866::text("         Имя            Игры   Победы  Рейтинг");
+constexpr auto NEW_PLAYER = cp866::text("Новый игрок");
+constexpr auto PROMPT = cp866::text("Кто Вы ?");
+constexpr auto ASK_NAME = cp866::text("Как Вас зовут ?");
+constexpr auto ASK_NEW_PASSWORD = cp866::text("Введите Ваш пароль");
+constexpr auto REMEMBER = cp866::text("Запомните его !");
+constexpr auto ASK_PASSWORD = cp866::text("Введите пароль");
+
+constexpr int ESC = 1, F10 = 68, UP = 72, DOWN = 80, ENTER = 28;
+// Rows 0..9 are the places of REC; row 10 is the gap above "Новый игрок".
+constexpr int GAP_ROW = 10, NEW_ROW = 11;
+constexpr int BLINK_MS = 100;
+
+bool Empty(int place) { return REC[place].games == 0; }
+
+// BAR put with XOR marks a row; put again it removes the mark. Over the box's
+// colour 0 it shows colour 9, red while the screen is up, and it turns the
+// text of colour 7 into colour 14.
+void Mark(int row) { putimage(110, 98 + 14 * row, BAR, XOR_PUT); }
+
+void OutPlace(int i) {
+    const int y = 103 + 14 * i;
+    char s[64];
+    if (Empty(i)) {
+        std::snprintf(s, sizeof s, "%2d        -               -       -       -   ", i + 1);
+        outtextxy(320, y, s);
+        return;
+    }
+    std::snprintf(s, sizeof s, "%2d", i + 1);
+    outtextxy(143, y, s);
+    std::snprintf(s, sizeof s, "%-20.20s", REC[i].name);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    outtextxy(162, y, s);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    std::snprintf(s, sizeof s, "%d", REC[i].games);
+    outtextxy(345, y, s);
+    std::snprintf(s, sizeof s, "%d", REC[i].wins);
+    outtextxy(409, y, s);
+    std::snprintf(s, sizeof s, "%d", REC[i].rating);
+    outtextxy(475, y, s);
+}
+
+void OutSignIn() {
+    // The title is stored scrambled; only a private copy is made readable.
+    char title[sizeof TITLE_SIGNIN];
+    std::memcpy(title, TITLE_SIGNIN, sizeof title);
+    Code(title);
+
+    clrscr();
+    setbkcolor(1);
+    setcolor(4);
+    setfillstyle(SOLID_FILL, 2);
+    bar(180, 10, 459, 48);
+    settextstyle(TRIPLEX_FONT, 0, 4);
+    outtextxy(320, 26, title);
+    rectangle(0, 0, 639, 349);
+    rectangle(180, 10, 459, 48);
+    setfillstyle(SOLID_FILL, 0);
+    bar(100, 58, 540, 278);
+    rectangle(100, 58, 540, 278);
+
+    settextstyle(SMALL_FONT, 0, 5);
+    setcolor(7);
+    outtextxy(320, 76, HEADER);
+    for (int i = 0; i < 10; ++i) OutPlace(i);
+    outtextxy(320, 257, NEW_PLAYER);
+}
+
+// Waits for one key or one click with "Кто Вы ?" blinking white and red.
+// Returns the key's scan code, or 0 with the click in `click`, x and y.
+int NextInput(int& click, int& x, int& y) {
+    static constexpr int colours[2] = {15, 4};
+    int k = 0;
+    std::int64_t next = dos::clock_ms();
+    for (;;) {
+        const std::int64_t now = dos::clock_ms();
+        if (now >= next) {
+            setcolor(colours[k]);
+            outtextxy(320, 312, PROMPT);
+            k = 1 - k;
+            next = now + BLINK_MS;
+        }
+        if (bioskey(1)) return bioskey(0) / 256;
+        int left = 0, right = 0;
+        click = mouse_position(left, right, x, y);
+        if (click != 0) return 0;
+        dos::idle(static_cast<int>(next - now));
+    }
+}
+
+// The choice of a row; `row` holds the marked row. Returns when a filled
+// place or "Новый игрок" has been chosen, with the mark on it.
+void ChooseRow(int& row) {
+    WaitScope scope(Wait::SignInChoose);
+    for (;;) {
+        flush_keys();
+        mouse_show(1);
+        int click = 0, x = 0, y = 0;
+        const int scan = NextInput(click, x, y);
+
+        if (scan == ESC || scan == F10 || click == 2) {
+            ExON(0);  // staying: the query has put the screen back
+            continue;
+        }
+        if (scan == UP || scan == DOWN) {
+            mouse_show(0);
+            Mark(row);
+            if (scan == UP) {
+                row = row == 0 ? NEW_ROW : row - 1;
+                if (row == GAP_ROW) row = GAP_ROW - 1;
+            } else {
+                row = row == NEW_ROW ? 0 : row + 1;
+                if (row == GAP_ROW) row = NEW_ROW;
+            }
+            Mark(row);
+            continue;
+        }
+
+        bool chosen = false;
+        if (click == 1 && x >= 110 && x <= 528 && y >= 98 && y <= 264) {
+            // A click chooses at once; one on the gap counts as "Новый игрок".
+            mouse_show(0);
+            Mark(row);
+            row = (y - 97) / 14;
+            if (row == GAP_ROW) row = NEW_ROW;
+            Mark(row);
+            chosen = true;
+        } else if (scan == ENTER) {
+            chosen = row == NEW_ROW || !Empty(row);
+        }
+        if (!chosen) continue;
+
+        setcolor(7);
+        outtextxy(320, 312, PROMPT);  // the prompt goes while a field is open
+        // An empty place, reached only by a click, keeps the mark and no more.
+        if (row == NEW_ROW || !Empty(row)) return;
+    }
+}
+
+void OutField(int left, int right, int label_x, const char* label) {
+    setfillstyle(SOLID_FILL, 0);
+    bar(left, 304, right, 324);
+    setcolor(4);
+    rectangle(left, 304, right, 324);
+    outtextxy(label_x, 290, label);
+}
+
+// A new player's name and password; false when he cancels.
+bool SignInNew() {
+    OutField(125, 306, 214, ASK_NAME);
+    const std::string name = InputStr(18, 23, 20);
+    if (name.empty()) return false;
+    std::memcpy(PLAYER.name, name.data(), 20);
+    PLAYER.name[20] = 0;
+
+    OutField(382, 480, 430, ASK_NEW_PASSWORD);
+    const std::string typed = InputStr(50, 23, 10, true);
+    if (typed.empty()) return false;
+
+    StorePassword(PLAYER.name, typed.c_str(), PLAYER.password);
+    PLAYER.password[10] = 0;
+    // The record's rating is booked from RATING at the end of the first match.
+    PLAYER.rating = 0;
+    PLAYER.games = PLAYER.wins = 0;
+    RATING = 0;
+    MBS = YBS = 0;
+    trace_signin(true, -1);
+
+    setcolor(4);
+    outtextxy(430, 333, REMEMBER);
+    getch();
+    return true;
+}
+
+// A returning player on place r; false on a wrong or cancelled password.
+bool SignInReturning(int r) {
+    OutField(270, 368, 320, ASK_PASSWORD);
+    const std::string typed = InputStr(36, 23, 10, true);
+    if (typed.empty()) return false;
+    char stored[sizeof PLAYER.password] = {};
+    StorePassword(REC[r].name, typed.c_str(), stored);
+    if (std::strcmp(stored, REC[r].password) != 0) return false;
+
+    // The matches won since sign-in go on counting only for the player whose
+    // record was filed last.
+    if (NUMBER != r) MBS = YBS = 0;
+    PLAYER = REC[r];
+    RATING = PLAYER.rating;
+    trace_signin(false, r);
+
+    // The record stays out of the table until it is filed again at the end of
+    // a match. Place 9 keeps its contents: filing overwrites or pushes it out.
+    for (int k = r; k < 9; ++k) REC[k] = REC[k + 1];
+    return true;
+}
+
+}  // namespace
+
+void INPUT() {
+    mouse_show(0);
+    OutSignIn();
+    int row = NEW_ROW;
+    setpalette(9, 4);
+    Mark(row);
+    set_position(320, 160);
+    mouse_window(9, 9, 630, 280);  // the cursor stays above the fields
+    mouse_show(1);
+
+    for (;;) {
+        ChooseRow(row);
+        if (row == NEW_ROW ? SignInNew() : SignInReturning(row)) break;
+        // Cancelled or wrong: the band of the prompt and fields is cleared
+        // and the choice goes on from the same row.
+        setfillstyle(SOLID_FILL, 7);
+        bar(100, 280, 540, 330);
+    }
+
+    Mark(row);
+    setbkcolor(0);
+    setpalette(9, 16);
+    mouse_window(9, 9, 630, 340);
+}
+
+void Begin1() {
+    INPUT();
+    // Every sign-in starts a fresh match: a match dropped by the change of
+    // player must not hand its penalty points and its stake to the next one.
+    MN = YN = 0;
+    KOEF = 1;
+
+    setcolor(14);
+    rectangle(0, 0, 639, 349);
+    setfillstyle(SOLID_FILL, 9);
+    floodfill(2, 2, 14);
+    setcolor(3);
+    settextstyle(SMALL_FONT, 0, 5);
+    outtextxy(572, 239, T4);
+    setcolor(14);
+    outtextxy(574, 274, T9);
+    OutRating();
+}

@@ -1,0 +1,84 @@
+// The top ten: the players of REC with the signed-in player placed among them
+// by his running rating, as they would stand if the records were written
+// now. It only shows: REC, PLAYER and RATING stay as they are.
+#include <cstdio>
+#include <cstring>
+
+#include "app/globals.h"
+#include "app/texts.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+#include "ui/popup.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr Popup TOPTEN{140, 105, 500, 245, 14, 8, 145, 110, 495, 240};
+
+// The player's row: below every place that ranks above him by the order of
+// the records (rating, then fewer games, then more wins), on the last row
+// when he ranks below all ten.
+int player_row() {
+    int p = 9;
+    while (p >= 0 && REC[p].rating < RATING) --p;
+    while (p >= 0 && REC[p].rating == RATING && REC[p].games > PLAYER.games) --p;
+    while (p >= 0 && REC[p].rating == RATING && REC[p].games == PLAYER.games &&
+           REC[p].wins < PLAYER.wins)
+        --p;
+    return p == 9 ? 9 : p + 1;
+}
+
+void draw_row(int r, const PlayerRecord& rec, bool player) {
+    const int y = 137 + 10 * r;
+    char s[48];
+    // A player just signed in has no finished match, but is shown all the same.
+    if (!player && rec.games == 0) {
+        std::snprintf(s, sizeof s, "%2d       -                   -    ", r + 1);
+        outtextxy(330, y, s);
+        return;
+    }
+    if (player) setcolor(4);
+    std::snprintf(s, sizeof s, "%2d", r + 1);
+    outtextxy(200, y, s);
+    std::snprintf(s, sizeof s, "%-20.20s", rec.name);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    outtextxy(230, y, s);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    std::snprintf(s, sizeof s, "%d", rec.rating);
+    outtextxy(430, y, s);
+    setcolor(8);
+}
+
+}  // namespace
+
+void TopTen(int again) {
+    WaitScope scope(Wait::TopTen);
+    Image saved;
+    TakeBuffer(TOPTEN, saved);
+    mouse_show(0);
+    // The stored heading stays scrambled; a copy is made readable.
+    char heading[sizeof TITLE_TOPTEN];
+    std::memcpy(heading, TITLE_TOPTEN, sizeof heading);
+    Code(heading);
+    const int q = player_row();
+    PlayerRecord rows[10];
+    for (int r = 0; r < 10; ++r) rows[r] = r < q ? REC[r] : r == q ? PLAYER : REC[r - 1];
+    rows[q].rating = RATING;
+
+    OpenBox(TOPTEN, saved);
+    outtextxy(320, 121, heading);
+    for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+    // The key is left in the buffer: the card selection takes it as its next
+    // input, a pause drops it as it goes on.
+    int x = 0, y = 0;
+    WaitInput(x, y);
+    ClosePopup(TOPTEN, saved);
+    if (again) ContinueWait();
+}

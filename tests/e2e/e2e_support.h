@@ -1,0 +1,53 @@
+// Running the program itself, as a person or a tool would: in a game
+// directory of its own, with a script as the keyboard and the mouse, its
+// exit status and what it printed read back.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;     // the exit status; -1 when it did not exit by itself in time
+    std::string out;     // standard output (the text screen)
+    std::string err;     // standard error
+};
+
+// Runs the program (argv[0] is the file to run) in dir with the environment
+// changed by `env` ("NAME=value" sets, "NAME=" with nothing after removes),
+// standard input empty; killed after timeout_s seconds.
+Result run(const std::vector<std::string>& argv, const fs::path& dir,
+           const std::vector<std::string>& env = {}, int timeout_s = 120);
+
+// The same in two halves, for a program that runs while the test acts.
+struct Child {
+    int pid = -1;
+    fs::path dir;
+};
+Child spawn(const std::vector<std::string>& argv, const fs::path& dir,
+            const std::vector<std::string>& env = {});
+Result finish(const Child& child, int timeout_s = 120);
+
+// A fresh directory for this test under the test temp directory.
+fs::path scratch(const std::string& tag = "");
+// A game directory: a copy of the build's distributed data files.
+fs::path game_dir(const std::string& tag = "");
+// Runs the built program headless in dir with these arguments.
+Result qor(const fs::path& dir, std::vector<std::string> args, int timeout_s = 120);
+// Writes a script file into dir and returns its path.
+fs::path script(const fs::path& dir, const std::string& name, const std::string& text);
+
+std::string read(const fs::path& file);
+std::vector<std::string> lines(const fs::path& file);
+// The lines of a trace whose event is ev.
+std::vector<std::string> events(const std::vector<std::string>& trace, const std::string& ev);
+
+// The program's closing line (UTF-8) and the message of a refused file.
+std::string closing_line();
+std::string file_error(const std::string& name);
+
+}  // namespace e2e

@@ -1,0 +1,134 @@
+// The installed game: the layout cmake --install makes, and the launcher
+// that keeps a game directory per player.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+// One installation into a temporary prefix for the tests that one test
+// program runs (each its own, as tests may run side by side).
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = fs::path(::testing::TempDir()) / ("e2e_install_" + std::to_string(getpid()));
+        fs::remove_all(prefix_);
+        std::string command = "cmake --install '" + std::string(QOR_BUILD_DIR) + "' --prefix '" +
+                              prefix_.string() + "' > '" + prefix_.string() + ".log' 2>&1";
+        installed_ = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(prefix_);
+        fs::remove(prefix_.string() + ".log");
+    }
+    void SetUp() override {
+        ASSERT_TRUE(installed_) << read(prefix_.string() + ".log");
+        home_ = scratch("_home");
+        here_ = scratch("_here");
+    }
+
+    // The installed command as the player runs it, from his own directory.
+    Result launch(std::vector<std::string> args, std::vector<std::string> env = {}) {
+        args.insert(args.begin(), (prefix_ / "bin/qor").string());
+        env.insert(env.begin(), {"HOME=" + home_.string(), "XDG_DATA_HOME="});
+        return run(args, here_, env);
+    }
+    fs::path user_dir() const { return home_ / ".local/share/qor"; }
+
+    static fs::path prefix_;
+    static bool installed_;
+    fs::path home_, here_;
+};
+fs::path Installed::prefix_;
+bool Installed::installed_ = false;
+
+TEST_F(Installed, PutsEachPartWhereALinuxUserExpectsIt) {
+    for (const char* f :
+         {"bin/qor", "libexec/qor/qor", "libexec/qor/qor-datagen", "share/qor/distributed/cards.pic",
+          "share/qor/distributed/qortext.hlp", "share/qor/distributed/qor.sav",
+          "share/qor/distributed/qor.sum", "share/applications/qor.desktop",
+          "share/icons/hicolor/scalable/apps/qor.svg"})
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
+    const std::string entry = read(prefix_ / "share/applications/qor.desktop");
+    EXPECT_NE(entry.find("\nExec=qor\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=qor\n"), std::string::npos);
+    EXPECT_EQ((fs::status(prefix_ / "bin/qor").permissions() & fs::perms::owner_exec),
+              fs::perms::owner_exec);
+}
+
+TEST_F(Installed, FirstUseMakesTheGameDirectoryAndLaterUsesKeepItsRecords) {
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    Result first = launch({"--headless", "--script", "leave.txt", "--trace", "t.jsonl"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find(closing_line()), std::string::npos);
+    // Paths the player gives are his own; the game's files are in its directory.
+    EXPECT_TRUE(fs::exists(here_ / "t.jsonl"));
+    for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
+        EXPECT_EQ(read(user_dir() / f), read(prefix_ / "share/qor/distributed" / f)) << f;
+
+    // A match changes the records; the next start keeps them.
+    Result match = launch({"--headless", "--bot", "1"});
+    ASSERT_EQ(match.status, 0) << match.err;
+    const std::string played = read(user_dir() / "qor.sav");
+    EXPECT_NE(played, read(prefix_ / "share/qor/distributed/qor.sav"));
+    Result again = launch({"--headless", "--script", "leave.txt"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(read(user_dir() / "qor.sav"), played);
+}
+
+TEST_F(Installed, FollowsXdgDataHome) {
+    fs::path data = scratch("_data");
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    Result r = launch({"--headless", "--script", "leave.txt"}, {"XDG_DATA_HOME=" + data.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(data / "qor/qor.sav"));
+    EXPECT_FALSE(fs::exists(user_dir()));
+}
+
+// An upgrade that brings other card pictures: they reach the player's
+// directory with their sums renewed, and his records stay.
+TEST_F(Installed, AnUpgradeRenewsTheDataFilesAndTheirSumsKeepingTheRecords) {
+    ASSERT_EQ(launch({"--headless", "--bot", "1"}).status, 0);
+    const std::string played = read(user_dir() / "qor.sav");
+
+    fs::path cards = prefix_ / "share/qor/distributed/cards.pic";
+    std::string upgraded = read(cards);
+    upgraded[upgraded.size() / 2] = static_cast<char>(upgraded[upgraded.size() / 2] ^ 0x10);
+    std::ofstream(cards, std::ios::binary) << upgraded;
+
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    Result r = launch({"--headless", "--script", "leave.txt"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read(user_dir() / "cards.pic"), upgraded);
+    EXPECT_EQ(read(user_dir() / "qor.sav"), played);
+}
+
+// Installed into the player's own ~/.local, the distributed files live
+// inside his game directory: installing again must leave his records.
+TEST_F(Installed, IntoTheHomeAnotherInstallKeepsTheRecords) {
+    const std::string install = "cmake --install '" + std::string(QOR_BUILD_DIR) + "' --prefix '" +
+                                (home_ / ".local").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path command = home_ / ".local/bin/qor";
+    ASSERT_EQ(run({command.string(), "--headless", "--bot", "1"}, here_,
+                  {"HOME=" + home_.string(), "XDG_DATA_HOME="})
+                  .status,
+              0);
+    const std::string played = read(user_dir() / "qor.sav");
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    Result r = run({command.string(), "--headless", "--script", "leave.txt"}, here_,
+                   {"HOME=" + home_.string(), "XDG_DATA_HOME="});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(user_dir() / "qor.sav"), played);
+}
+
+}  // namespace

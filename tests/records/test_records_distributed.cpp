@@ -1,0 +1,132 @@
+// The distributed records: what the build's datagen puts into a game
+// directory, what it keeps in one that has been played in, and the reset
+// that starts a player's refused records afresh.
+#include "records/distributed.h"
+
+#include <sys/wait.h>
+
+#include "records/protect.h"
+#include "records/records_file.h"
+#include "tests/records/test_records_support.h"
+
+namespace {
+
+using namespace rec_test;
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+// Runs a command line in the current directory, its standard error kept.
+Outcome run(const std::string& command) {
+    int raw = std::system((command + " >/dev/null 2>stderr.txt").c_str());
+    Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes("stderr.txt")};
+    fs::remove("stderr.txt");
+    return r;
+}
+
+// The checks and the reading of the records pass in the current directory.
+bool starts(PlayerRecord table[10]) {
+    std::memset(REC, 0, sizeof REC);
+    Ending e = run_to_end([] {
+        Protect();
+        InputF();
+    });
+    ERROR = 0;
+    std::memcpy(table, REC, sizeof REC);
+    return !e.ended;
+}
+
+PlayerRecord empty_table[10];
+
+class Distributed : public testing::Test {
+protected:
+    void SetUp() override {
+        EmptyTable(empty_table);
+        EmptyTable(played);
+        played[0] = record("Played", 44, 3, 2);
+    }
+    PlayerRecord played[10];
+};
+
+TEST_F(Distributed, TheBuildsFilesPassTheChecks) {
+    GameDir dir;
+    for (const char* name : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
+        fs::copy_file(fs::path(QOR_GAME_DIR) / name, name);
+    PlayerRecord table[10];
+    EXPECT_TRUE(starts(table));
+    std::string sav, sum;
+    ASSERT_TRUE(DistributedPair(&sav, &sum));
+    // Lines 2 to 4 of the build's sum file are those of the distributed pair,
+    // whatever records the game directory holds by now.
+    EXPECT_EQ(read_bytes("qor.sum").substr(0, 53), sum.substr(0, 53));
+}
+
+TEST_F(Distributed, DatagenWritesTenEmptyPlacesIntoAFreshDirectory) {
+    GameDir dir;
+    dir.fill(played);
+    fs::remove("qor.sav");
+    fs::remove("qor.sum");
+    ASSERT_EQ(run(std::string(QOR_DATAGEN) + " .").status, 0);
+    PlayerRecord table[10];
+    ASSERT_TRUE(starts(table));
+    EXPECT_TRUE(same_table(table, empty_table));
+    EXPECT_EQ(read_bytes("qor.sav"), DistributedSav());
+}
+
+TEST_F(Distributed, DatagenKeepsTheRecordsOfAPlayedDirectory) {
+    GameDir dir;
+    dir.fill(played);
+    const std::string sav = read_bytes("qor.sav");
+    // The build has drawn new card pictures of the same length.
+    std::string cards = dir.cards;
+    cards[100] = static_cast<char>(cards[100] + 1);
+    write_bytes("cards.pic", cards);
+    ASSERT_EQ(run(std::string(QOR_DATAGEN) + " .").status, 0);
+    EXPECT_EQ(read_bytes("qor.sav"), sav);
+    PlayerRecord table[10];
+    ASSERT_TRUE(starts(table));
+    EXPECT_TRUE(same_table(table, played));
+}
+
+TEST_F(Distributed, DatagenLeavesRecordsThatFailTheirSumAlone) {
+    GameDir dir;
+    dir.fill(played);
+    std::string sav = read_bytes("qor.sav");
+    sav[5] = static_cast<char>(sav[5] + 1);
+    write_bytes("qor.sav", sav);
+    const std::string sum = read_bytes("qor.sum");
+    Outcome r = run(std::string(QOR_DATAGEN) + " .");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+    EXPECT_EQ(read_bytes("qor.sav"), sav);
+    EXPECT_EQ(read_bytes("qor.sum"), sum);
+}
+
+TEST_F(Distributed, ResetSetsTheRefusedRecordsAsideAndStartsAfresh) {
+    GameDir dir;
+    dir.fill(played);
+    std::string sav = read_bytes("qor.sav");
+    sav[5] = static_cast<char>(sav[5] + 1);
+    write_bytes("qor.sav", sav);
+    const std::string sum = read_bytes("qor.sum");
+    ASSERT_EQ(run(std::string(QOR_PROGRAM) + " --reset-records --dir .").status, 0);
+    PlayerRecord table[10];
+    ASSERT_TRUE(starts(table));
+    EXPECT_TRUE(same_table(table, empty_table));
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(".")) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("qor.sav.20", 0) == 0) {
+            EXPECT_EQ(read_bytes(e.path()), sav);
+            ++kept;
+        } else if (name.rfind("qor.sum.20", 0) == 0) {
+            EXPECT_EQ(read_bytes(e.path()), sum);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 2);
+}
+
+}  // namespace

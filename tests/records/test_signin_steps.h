@@ -1,0 +1,164 @@
+// What the sign-in tests share: the table with the mouse driver answering
+// and the highlight bars of the title screen, and input given as steps, one
+// for each time the game waits and finds nothing, with looks at the screen
+// in between.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/globals.h"
+#include "platform/backend.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "tests/support/game_fixture.h"
+#include "ui/mouse.h"
+#include "ui/waits.h"
+
+namespace signin_test {
+
+// A step returns true when it has handed over input; a look returns false
+// and the next step follows in the same wait.
+using Step = std::function<bool()>;
+using Steps = std::vector<Step>;
+
+// Thrown by stop_here(): the test has seen what it wanted and leaves the
+// game's waits from the inside, as the change of player does.
+struct Stopped {};
+
+inline std::deque<Step>& queue() {
+    static std::deque<Step> q;
+    return q;
+}
+
+// When the steps run out while the game still waits, the run ends
+// (ProgramEnd), so a test that waits longer than it should fails.
+inline bool feed() {
+    while (!queue().empty()) {
+        Step s = std::move(queue().front());
+        queue().pop_front();
+        if (s()) return true;
+    }
+    return false;
+}
+
+inline void steps(const Steps& list) {
+    queue().assign(list.begin(), list.end());
+    plat::set_feeder(feed);
+}
+inline int steps_left() { return static_cast<int>(queue().size()); }
+
+inline Step key(std::uint16_t code) {
+    return [code] {
+        plat::key_arrived(code);
+        return true;
+    };
+}
+inline Step look(std::function<void()> check) {
+    return [check] {
+        check();
+        return false;
+    };
+}
+// Lets ms milliseconds of the virtual clock pass in the next wait, and lets
+// the game act on them before the step after these.
+inline Steps elapse(int ms) {
+    return {[ms] {
+                std::string error;
+                plat::headless::start_text("wait " + std::to_string(ms) + "\n", "elapse", &error);
+                return true;
+            },
+            [] { return true; }};
+}
+inline Step stop_here() {
+    return []() -> bool { throw Stopped{}; };
+}
+
+// Appends steps to a list: the text typed as a person would (UTF-8 in, one
+// key per character), a click as its press and its release.
+inline void add(Steps& s, const Steps& more) { s.insert(s.end(), more.begin(), more.end()); }
+inline Steps type(const char* utf8) {
+    Steps s;
+    for (char c : cp866::from_utf8(utf8)) s.push_back(key(keys::for_char(static_cast<std::uint8_t>(c))));
+    return s;
+}
+inline Steps click(int x, int y, bool right = false) {
+    return {[x, y, right] {
+                plat::pointer_moved(x, y);
+                plat::buttons_changed(right ? 2 : 1);
+                return true;
+            },
+            [] {
+                plat::buttons_changed(0);
+                return true;
+            }};
+}
+
+inline constexpr std::uint16_t ENTER = qor_test::ENTER, ESC = qor_test::ESC, UP = qor_test::UP,
+                               DOWN = qor_test::DOWN, SPACE = qor_test::SPACE, BACKSPACE = 0x0E08,
+                               F1 = 0x3B00, F10 = 0x4400, KEY_N = 0x316E;
+
+// A name as sign-in stores it: code page 866, padded with spaces to 20.
+inline std::string padded(const char* utf8) {
+    std::string s = cp866::from_utf8(utf8);
+    s.resize(20, ' ');
+    return s;
+}
+
+// A field's or a band's pixels, to compare two moments: the palette
+// indices, or the hardware colours they show.
+inline std::vector<int> pixels(int left, int top, int right, int bottom, bool shown = false) {
+    std::vector<int> v;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            v.push_back(shown ? getpalette(getpixel(x, y)) : getpixel(x, y));
+    return v;
+}
+
+inline void reset_globals() {
+    MOUSE = SHOW = 0;
+    MN = YN = MBS = YBS = RATING = NUMBER = 0;
+    KOEF = 1;
+    std::memset(REC, 0, sizeof REC);
+    std::memset(&PLAYER, 0, sizeof PLAYER);
+    WAITING = Wait::None;
+}
+
+// The table of the shared fixture, the mouse signed in, and the two bars as
+// the title screen leaves them: BAR of colour 9, BAR1 of colour 7.
+class Screen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_globals();
+        plat::set_mouse_absent(false);
+        qor_test::start_table();
+        mouse_status();
+        setfillstyle(SOLID_FILL, 9);
+        bar(0, 0, 419, 13);
+        BAR.assign(imagesize(0, 0, 419, 13), 0);
+        getimage(0, 0, 419, 13, BAR);
+        setfillstyle(SOLID_FILL, 7);
+        bar(0, 0, 175, 13);
+        BAR1.assign(imagesize(0, 0, 175, 13), 0);
+        getimage(0, 0, 175, 13, BAR1);
+    }
+    void TearDown() override {
+        queue().clear();
+        qor_test::stop();
+        BAR.clear();
+        BAR1.clear();
+        reset_globals();
+    }
+};
+
+}  // namespace signin_test

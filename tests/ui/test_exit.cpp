@@ -1,0 +1,188 @@
+// The exit query: its answers, the edges of its window, and its title-screen
+// form that asks again until a left click.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/trace.h"
+#include "platform/dos.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+using namespace win_test;
+
+constexpr int L = 236, T = 163, R = 404, B = 187;
+
+// A trace of the test's own, to see whether the yes was recorded.
+class ExitQuery : public WindowTable {
+protected:
+    std::string trace_path;
+    void SetUp() override {
+        WindowTable::SetUp();
+        trace_path = ::testing::TempDir() + "exit_trace_" + std::to_string(getpid()) + ".jsonl";
+        trace_open(trace_path.c_str());
+    }
+    void TearDown() override {
+        trace_close();
+        std::remove(trace_path.c_str());
+        WindowTable::TearDown();
+    }
+    std::string last_event() {
+        std::ifstream in(trace_path);
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        return last;
+    }
+};
+
+struct Answer {
+    const char* name;
+    std::vector<Step> input;
+    bool yes;
+};
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+
+class ExitAnswers : public ExitQuery, public ::testing::WithParamInterface<Answer> {};
+
+// F10 during a pause. A yes ends the program at once with status 0 and the
+// query still on the screen; a no puts the screen back and the pause goes on.
+TEST_P(ExitAnswers, YesEndsTheProgramNoGoesOn) {
+    const Answer& a = GetParam();
+    const Pixels before = screen_now();
+    Pixels query;
+    std::vector<Step> s = {key(F10), look([&] {
+                               EXPECT_EQ(WAITING, Wait::ExitQuery);
+                               query = area(L, T, R, B);
+                           })};
+    s.insert(s.end(), a.input.begin(), a.input.end());
+    if (!a.yes) {
+        s.push_back(look([&] {
+            EXPECT_EQ(WAITING, Wait::Getch);
+            EXPECT_TRUE(screen_now() == before);
+        }));
+        s.push_back(key(KEY_X));
+    }
+    steps(s);
+    bool ended = false;
+    try {
+        getch();
+    } catch (const dos::ProgramEnd& end) {
+        ended = true;
+        EXPECT_EQ(end.status, 0);
+        EXPECT_TRUE(end.run_handlers);
+    }
+    EXPECT_EQ(ended, a.yes);
+    EXPECT_EQ(steps_left(), 0);
+    if (a.yes) {
+        EXPECT_EQ(last_event(), "{\"ev\":\"exit\"}");
+        EXPECT_TRUE(area(L, T, R, B) == query);
+    } else {
+        EXPECT_NE(last_event(), "{\"ev\":\"exit\"}");
+        EXPECT_TRUE(screen_now() == before);
+    }
+}
+
+// Still open after Enter and Space: the no that follows must be needed.
+std::vector<Step> ignored_then_no() {
+    return {key(ENTER), key(SPACE), key(KEY_X),
+            look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(KEY_N)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, ExitAnswers,
+    ::testing::Values(
+        Answer{"Y", {key(KEY_Y)}, true}, Answer{"N", {key(KEY_N)}, false},
+        Answer{"Esc", {key(ESC)}, false},
+        Answer{"EnterSpaceAndOtherKeysAreIgnored", ignored_then_no(), false},
+        Answer{"ClickOnTheTopLeftCorner", click(236, 163), true},
+        Answer{"ClickOnTheLastColumnAndRowThatCount", click(402, 185), true},
+        Answer{"ClickOnTheSecondColumnFromTheRight", click(403, 174), false},
+        Answer{"ClickOnTheRightmostColumn", click(404, 174), false},
+        Answer{"ClickOnTheSecondRowFromTheBottom", click(320, 186), false},
+        Answer{"ClickOnTheLowestRow", click(320, 187), false},
+        Answer{"ClickLeftOfIt", click(235, 174), false},
+        Answer{"ClickAboveIt", click(320, 162), false},
+        Answer{"RightClickInside", click(320, 174, true), false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The title-screen form: after a no the title stays in charge; a key or a
+// right click asks again, a left click ends the call.
+TEST_F(ExitQuery, TheTitleFormAsksAgainUntilALeftClick) {
+    const Pixels before = screen_now();
+    steps(seq({{look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(KEY_N),
+                look([&] {
+                    EXPECT_EQ(WAITING, Wait::ExitTitle);
+                    EXPECT_TRUE(screen_now() == before);
+                }),
+                key(KEY_X), look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(ESC)},
+               click(500, 300, true),
+               {look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); })},
+               click(320, 190),  // outside: a no
+               {look([] { EXPECT_EQ(WAITING, Wait::ExitTitle); })},
+               click(320, 174)}));  // over the place of the query, but it is closed
+    ExON(2);
+    EXPECT_EQ(steps_left(), 0);
+    EXPECT_EQ(WAITING, Wait::None);
+    EXPECT_TRUE(screen_now() == before);
+}
+
+TEST_F(ExitQuery, TheTitleFormEndsTheProgramOnAYesAskedAgain) {
+    steps(seq({{key(KEY_N)}, click(500, 300, true), {key(KEY_Y)}}));
+    EXPECT_THROW(ExON(2), dos::ProgramEnd);
+    EXPECT_EQ(last_event(), "{\"ev\":\"exit\"}");
+}
+
+// Every right click over the title asks again in the same frame of ExON: the
+// stack stays as deep however often the user says no.
+namespace again {
+
+int cycles_left;
+int phase;
+std::uintptr_t lowest, highest;
+
+bool feed() {
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    lowest = std::min(lowest, here);
+    highest = std::max(highest, here);
+    const bool last = cycles_left == 0;
+    switch (phase++ % 3) {
+        case 0: plat::key_arrived(KEY_N); break;  // the query's no
+        case 1:                                    // over the title: press...
+            plat::pointer_moved(500, 300);
+            plat::buttons_changed(last ? 1 : 2);
+            break;
+        default:  // ... and release: a right click asks again, the left one ends
+            plat::buttons_changed(0);
+            if (!last) --cycles_left;
+            break;
+    }
+    return true;
+}
+
+}  // namespace again
+
+TEST_F(ExitQuery, TheTitleFormKeepsTheStackBoundedOverManyRightClicks) {
+    again::cycles_left = 5000;
+    again::phase = 0;
+    again::lowest = UINTPTR_MAX;
+    again::highest = 0;
+    plat::set_feeder(again::feed);
+    ExON(2);
+    EXPECT_EQ(again::cycles_left, 0);
+    // One frame of ExON and of the click reader per right click would take
+    // hundreds of kilobytes.
+    EXPECT_LT(again::highest - again::lowest, 16u * 1024u);
+}
+
+}  // namespace

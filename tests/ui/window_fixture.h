@@ -1,0 +1,203 @@
+// What the tests of the pop-up windows share: a busy table with cards under
+// every window, the mouse driver answering, the highlight bars the title
+// screen would have made, input given one step per wait, and looks at the
+// screen. Header-only, so that the records tests (top ten, change of
+// player) use it as well.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/globals.h"
+#include "display/cards.h"
+#include "display/table.h"
+#include "platform/backend.h"
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "platform/headless/png_writer.h"
+#include "platform/surface.h"
+#include "tests/support/game_fixture.h"
+#include "ui/mouse.h"
+#include "ui/waits.h"
+
+namespace win_test {
+
+// Key codes the shared fixture does not name.
+inline constexpr std::uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F10 = 0x4400,
+                               PGUP = 0x4900, PGDN = 0x5100, KEY_X = 0x2D78, KEY_Y = 0x1579,
+                               KEY_N = 0x316E;
+using qor_test::DOWN;
+using qor_test::ENTER;
+using qor_test::ESC;
+using qor_test::SPACE;
+using qor_test::UP;
+
+// One step per wait: a step returns true when it has handed over input; one
+// that only looks returns false and the next step follows at once.
+using Step = std::function<bool()>;
+
+inline std::deque<Step>& queue() {
+    static std::deque<Step> q;
+    return q;
+}
+
+// When the steps run out, a wait that still asks for input ends the run
+// (ProgramEnd with status 3): a test that waits longer than it should fails
+// instead of hanging.
+inline bool feed() {
+    while (!queue().empty()) {
+        Step s = std::move(queue().front());
+        queue().pop_front();
+        if (s()) return true;
+    }
+    return false;
+}
+
+inline void steps(std::vector<Step> list) {
+    queue().assign(list.begin(), list.end());
+    plat::set_feeder(feed);
+}
+inline int steps_left() { return static_cast<int>(queue().size()); }
+
+inline Step key(std::uint16_t code) {
+    return [code] {
+        plat::key_arrived(code);
+        return true;
+    };
+}
+inline Step press_at(int x, int y, int mask) {
+    return [x, y, mask] {
+        plat::pointer_moved(x, y);
+        plat::buttons_changed(mask);
+        return true;
+    };
+}
+inline Step release() {
+    return [] {
+        plat::buttons_changed(0);
+        return true;
+    };
+}
+inline Step look(std::function<void()> check) {
+    return [check = std::move(check)] {
+        check();
+        return false;
+    };
+}
+
+// A click is two steps: the press at the point, the release on the next wait.
+inline std::vector<Step> click(int x, int y, bool right = false) {
+    return {press_at(x, y, right ? 2 : 1), release()};
+}
+
+// Joins lists of steps.
+inline std::vector<Step> seq(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The screen, or a rectangle of it (corners included), as palette indices.
+using Pixels = std::vector<std::uint8_t>;
+inline Pixels screen_now() {
+    const auto& px = plat::screen().px;
+    return Pixels(px.begin(), px.end());
+}
+inline Pixels area(int l, int t, int r, int b) {
+    Pixels out;
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x) out.push_back(plat::screen().at(x, y));
+    return out;
+}
+inline int count(int l, int t, int r, int b, int colour) {
+    int n = 0;
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x)
+            if (plat::screen().at(x, y) == colour) ++n;
+    return n;
+}
+
+// With QOR_WINDOW_SHOTS set to a directory, saves the screen there as NAME.png
+// to be looked at.
+inline void shot(const std::string& name) {
+    const char* dir = std::getenv("QOR_WINDOW_SHOTS");
+    if (dir == nullptr) return;
+    std::string error;
+    plat::write_png((std::string(dir) + "/" + name + ".png").c_str(), plat::screen(), &error);
+}
+
+// A table to open windows over: the shared fixture's surface with the real
+// card pictures, the mouse answering, BAR and BAR1 as the title screen makes
+// them, and cards and texts all over the screen, so that a window that does
+// not put back exactly what was under it shows.
+class WindowTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MOUSE = 0;
+        SHOW = 0;
+        SEE = 1;
+        SND = 1;
+        WAITING = Wait::None;
+        plat::set_mouse_absent(false);
+        qor_test::start_table();
+        qor_test::load_cards();
+        mouse_status();
+        BAR = bar_of(420, 14, 9);
+        BAR1 = bar_of(176, 14, 7);
+        draw_table();
+    }
+    void TearDown() override {
+        queue().clear();
+        qor_test::stop();
+        plat::set_mouse_absent(false);
+        BAR.clear();
+        BAR1.clear();
+        MOUSE = 0;
+        SHOW = 0;
+        SEE = 0;
+        SND = 1;
+        WAITING = Wait::None;
+    }
+
+    static Image bar_of(int w, int h, int colour) {
+        setfillstyle(SOLID_FILL, colour);
+        bar(0, 0, w - 1, h - 1);
+        Image img(imagesize(0, 0, w - 1, h - 1));
+        getimage(0, 0, w - 1, h - 1, img);
+        return img;
+    }
+
+    static void draw_table() {
+        setfillstyle(SOLID_FILL, 9);
+        bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+        KMAX = 4;
+        OURK = 4;
+        for (int i = 0; i < 4; ++i) {
+            YOURCARDS[i] = CardCell{static_cast<i16>(2 * i), static_cast<i16>(i)};
+            MYCARDS[i] = CardCell{static_cast<i16>(2 * i + 1), static_cast<i16>(3 - i)};
+        }
+        OutYour();
+        OutMy();
+        // Cards under every window, overlapping, and a line of text.
+        const int spots[][2] = {{130, 95}, {190, 120}, {250, 100}, {310, 140},
+                                {370, 110}, {430, 150}, {220, 170}, {400, 175}};
+        int n = 0;
+        for (const auto& s : spots) {
+            OutCard(static_cast<i16>(s[0]), static_cast<i16>(s[1]), static_cast<i16>(n % 4),
+                    static_cast<i16>(n % 9));
+            ++n;
+        }
+        setcolor(14);
+        settextstyle(SMALL_FONT, 0, 5);
+        outtextxy(320, 240, "0123456789 qor");
+    }
+};
+
+}  // namespace win_test

@@ -1,0 +1,137 @@
+// The menu: five items, one highlighted, run by their hot keys, by Enter or
+// Space on the highlight, or by a click. The windows it runs open over it
+// with the argument 0, so they return to the menu instead of waiting again.
+#include "app/globals.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+#include "ui/popup.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr Popup MENU{220, 126, 418, 219, 14, 8, 224, 128, 414, 216};
+
+// Every label is 20 characters, so that the centred lines start at about the
+// same x in the proportional font.
+constexpr auto HELP_ITEM = cp866::text(" F1  Справка        ");
+constexpr auto PLAYER_ITEM = cp866::text(" F2  Поменять игрока");
+constexpr auto SOUND_ON = cp866::text(" F3  Звук включен   ");
+constexpr auto SOUND_OFF = cp866::text(" F3  Звук выключен  ");
+constexpr auto TOPTEN_ITEM = cp866::text(" F4  Десятка лучших ");
+constexpr auto EXIT_ITEM = cp866::text("F10  Выход          ");
+
+constexpr int length(const char* s) {
+    int n = 0;
+    while (s[n] != 0) ++n;
+    return n;
+}
+static_assert(length(HELP_ITEM) == 20 && length(PLAYER_ITEM) == 20 && length(SOUND_ON) == 20 &&
+              length(SOUND_OFF) == 20 && length(TOPTEN_ITEM) == 20 && length(EXIT_ITEM) == 20);
+
+constexpr int ESC = 1, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F10 = 68;
+constexpr int UP = 72, DOWN = 80, ENTER = 28, SPACE = 57;
+
+int item_y(int k) { return 142 + 14 * k; }
+
+// XOR: a second put on the same line takes the highlight off again.
+void highlight(int k) {
+    mouse_show(0);
+    putimage(232, 137 + 14 * k, BAR1, XOR_PUT);
+}
+
+const char* sound_label() { return SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str(); }
+
+const char* label(int k) {
+    switch (k) {
+        case 0: return HELP_ITEM;
+        case 1: return PLAYER_ITEM;
+        case 2: return sound_label();
+        case 3: return TOPTEN_ITEM;
+        default: return EXIT_ITEM;
+    }
+}
+
+void run_item(int k) {
+    switch (k) {
+        case 0: Help(0); break;
+        case 1: NewPlayer(0); break;
+        case 2: OFsnd(2); break;
+        case 3: TopTen(0); break;
+        default: ExON(0); break;
+    }
+}
+
+bool inside(int x, int y, int l, int t, int r, int b) {
+    return x >= l && x <= r && y >= t && y <= b;
+}
+
+}  // namespace
+
+void OFsnd(int item) {
+    mouse_show(0);
+    SND = static_cast<i16>((SND + 1) % 2);
+    setfillstyle(SOLID_FILL, 14);
+    bar(232, 165, 408, 178);
+    setcolor(8);
+    settextstyle(SMALL_FONT, 0, 5);
+    outtextxy(320, item_y(2), sound_label());
+    // The bar above took the highlight off this line with the old label.
+    if (item == 2) putimage(232, 165, BAR1, XOR_PUT);
+    mouse_show(1);
+}
+
+void Menu(int again) {
+    WaitScope scope(Wait::Menu);
+    Image saved;
+    OpenPopup(MENU, saved);
+    int k = 0;
+    for (int i = 0; i < 5; ++i) outtextxy(320, item_y(i), label(i));
+    highlight(k);
+
+    bool open = true;
+    while (open) {
+        mouse_show(1);
+        flush_keys();
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
+        if (click == 0) {
+            switch (bioskey(0) / 256) {
+                case F1: Help(0); break;
+                case F2: NewPlayer(0); break;
+                case F3: OFsnd(k); break;
+                case F4: TopTen(0); break;
+                case F10: ExON(0); break;
+                case UP:
+                    highlight(k);
+                    k = (k + 4) % 5;
+                    highlight(k);
+                    break;
+                case DOWN:
+                    highlight(k);
+                    k = (k + 1) % 5;
+                    highlight(k);
+                    break;
+                case ENTER:
+                case SPACE: run_item(k); break;
+                case ESC: open = false; break;
+                default: break;
+            }
+        } else if (click == 2 || !inside(x, y, 219, 125, 417, 218)) {
+            open = false;
+        } else if (inside(x, y, 232, 137, 406, 205)) {
+            highlight(k);
+            k = (y - 137) / 14;
+            highlight(k);
+            run_item(k);
+        }
+        // Any other left click falls on the box off the items: nothing.
+    }
+
+    ClosePopup(MENU, saved);
+    if (again) ContinueWait();
+}

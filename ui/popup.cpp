@@ -1,0 +1,60 @@
+// The pop-up pattern shared by the windows, and the wait they all poll.
+#include "ui/popup.h"
+
+#include <new>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+
+void TakeBuffer(const Popup& w, Image& saved) {
+    try {
+        saved.assign(imagesize(w.l, w.t, w.r, w.b), 0);
+    } catch (const std::bad_alloc&) {
+        dos::abort();
+    }
+}
+
+void OpenBox(const Popup& w, Image& saved) {
+    mouse_show(0);
+    getimage(w.l, w.t, w.r, w.b, saved);
+    setfillstyle(SOLID_FILL, w.fill);
+    bar(w.l, w.t, w.r, w.b);
+    setcolor(3);
+    rectangle(w.l, w.t, w.r, w.b);
+    setcolor(w.frame);
+    rectangle(w.il, w.it, w.ir, w.ib);
+    settextstyle(SMALL_FONT, 0, 5);
+}
+
+void PutBack(const Popup& w, const Image& saved) {
+    mouse_show(0);
+    putimage(w.l, w.t, saved, COPY_PUT);
+    mouse_show(1);
+}
+
+void FreeBuffer(Image& saved) {
+    saved.clear();
+    saved.shrink_to_fit();
+}
+
+void OpenPopup(const Popup& w, Image& saved) {
+    TakeBuffer(w, saved);
+    OpenBox(w, saved);
+}
+
+void ClosePopup(const Popup& w, Image& saved) {
+    PutBack(w, saved);
+    FreeBuffer(saved);
+}
+
+int WaitInput(int& x, int& y) {
+    for (;;) {
+        if (bioskey(1)) return 0;
+        int left, right;
+        int click = mouse_position(left, right, x, y);
+        if (click != 0) return click;
+        dos::idle();
+    }
+}

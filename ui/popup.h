@@ -1,0 +1,39 @@
+// The pattern every small window follows: the rectangle under it is saved
+// before it is drawn and put back exactly when it closes, so windows opened
+// over windows close in the reverse order and leave the screen as it was.
+#pragma once
+
+#include "app/globals.h"
+
+// A window's place and colours: its rectangle, the fill, and the inner frame
+// (colour and rectangle) inside the outer frame of colour 3.
+struct Popup {
+    int l, t, r, b;
+    int fill;
+    int frame;
+    int il, it, ir, ib;
+};
+
+// Takes the buffer for the window's rectangle. Without a buffer the screen
+// under the window could not be put back, so the program stops at once
+// (abort, without the shutdown).
+void TakeBuffer(const Popup& w, Image& saved);
+// Hides the cursor, saves the rectangle into the buffer and draws the box:
+// fill, both frames, the small font at size 5 and the frame's colour for the
+// contents.
+void OpenBox(const Popup& w, Image& saved);
+// Hides the cursor, puts the saved rectangle back and shows the cursor. The
+// buffer is kept, for a window that is drawn again over the same place.
+void PutBack(const Popup& w, const Image& saved);
+// Gives the buffer back.
+void FreeBuffer(Image& saved);
+
+// TakeBuffer and OpenBox; PutBack and FreeBuffer.
+void OpenPopup(const Popup& w, Image& saved);
+void ClosePopup(const Popup& w, Image& saved);
+
+// Waits until a key is in the keyboard buffer (left there) or the mouse
+// reports a click; returns the click code (0 for a key, 1 left, 2 right) and
+// the position of the click. It neither empties the buffer nor shows the
+// cursor: each window does both in its own order first.
+int WaitInput(int& x, int& y);

@@ -1,0 +1,95 @@
+// The sound switch with its message window, and the exit query.
+#include "app/globals.h"
+#include "app/texts.h"
+#include "app/trace.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "ui/mouse.h"
+#include "ui/popup.h"
+#include "ui/wait.h"
+#include "ui/waits.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr Popup MESSAGE{256, 163, 384, 187, 14, 4, 259, 165, 381, 185};
+constexpr Popup QUERY{236, 163, 404, 187, 15, 8, 240, 166, 400, 184};
+
+constexpr auto SOUND_ON = cp866::text("Звук включен");
+constexpr auto SOUND_OFF = cp866::text("Звук выключен");
+
+constexpr int ESC = 1, Y = 21, N = 49;
+
+// Asks once. Returns only on a no; a yes ends the program with the window
+// still on the screen (the shutdown puts the text screen back anyway).
+void ask(Image& saved) {
+    OpenBox(QUERY, saved);
+    outtextxy(320, 174, T10);
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+    bool yes = false;
+    for (;;) {
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
+        if (click == 0) {
+            const int scan = bioskey(0) / 256;
+            if (scan != Y && scan != N && scan != ESC) continue;
+            yes = scan == Y;
+        } else {
+            // The window's two rightmost columns and two lowest rows count as
+            // outside.
+            yes = click == 1 && x >= 236 && x <= 402 && y >= 163 && y <= 185;
+        }
+        break;
+    }
+    if (yes) {
+        trace_exit();
+        dos::exit(0);
+    }
+    PutBack(QUERY, saved);
+}
+
+}  // namespace
+
+void SoundOnOff(int again) {
+    WaitScope scope(Wait::SoundMessage);
+    SND = static_cast<i16>((SND + 1) % 2);
+    Image saved;
+    OpenPopup(MESSAGE, saved);
+    outtextxy(320, 174, SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str());
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+    // The key is left in the buffer: the card selection takes it as its next
+    // input, a pause drops it as it goes on.
+    int x = 0, y = 0;
+    WaitInput(x, y);
+    ClosePopup(MESSAGE, saved);
+    if (again) ContinueWait();
+}
+
+// Mode 2, the title screen's form, keeps the title in charge after a no: a
+// left click ends the call, a key or a right click asks again. The question
+// is asked again in this loop, not by opening a further query through the
+// click reader of the title screen (MouseScan(3)) as the title's own wait
+// does, so that the stack does not grow with every right click; the window
+// has been put back before it is drawn again, so one buffer serves.
+void ExON(int mode) {
+    WaitScope scope(Wait::ExitQuery);
+    Image saved;
+    TakeBuffer(QUERY, saved);
+    for (;;) {
+        ask(saved);
+        if (mode != 2) break;
+        WaitScope title(Wait::ExitTitle);
+        flush_keys();
+        int x = 0, y = 0;
+        // A key stays in the buffer; the next question's wait drops it.
+        if (WaitInput(x, y) == 1) break;
+    }
+    FreeBuffer(saved);
+    if (mode == 1) ContinueWait();
+}
