@@ -4,6 +4,14 @@
 // a person would give, and hands them over one per wait. Its choices come
 // from a generator of its own (--bot-seed), so the game's generator and with
 // it the deal stay exactly those of the seed.
+//
+// With --bot-chaos it also behaves as a restless person: now and then it
+// opens every window from every wait that serves it (the menu by Esc or a
+// right click, help with page turns, the sound switch, the top ten, the
+// exit query answered no, the change of player answered no and sometimes
+// yes), runs the menu's items from inside the menu and ends a match's
+// dialog with the end of the game. Either way, once the matches asked for
+// are finished it leaves as a person does: F10, then Y.
 #include "app/bot.h"
 
 #include <algorithm>
@@ -11,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "app/globals.h"
@@ -27,10 +36,14 @@ struct Step {
     enum Kind { Key, Press, Release } kind;
     std::uint16_t code;
     int x, y;
+    int buttons;  // Press: the button mask (1 left, 2 right)
 };
 
 constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, RIGHT = 0x4D00, LEFT = 0x4B00,
-                        HIDDEN = 0x00F2, LETTER_Q = 0x1071, DOWN = 0x5000, BACKSPACE = 0x0E08;
+                        HIDDEN = 0x00F2, LETTER_Q = 0x1071, DOWN = 0x5000, BACKSPACE = 0x0E08,
+                        UP = 0x4800, ESC = 0x011B, F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00,
+                        F4 = 0x3E00, F10 = 0x4400, PGUP = 0x4900, PGDN = 0x5100,
+                        LETTER_Y = 0x1579, LETTER_N = 0x316E;
 
 std::deque<Step> plan;
 std::uint32_t state = 1;
@@ -44,10 +57,42 @@ unsigned draw(unsigned n) {
 }
 bool chance(unsigned in) { return draw(in) == 0; }
 
-void key(std::uint16_t code) { plan.push_back({Step::Key, code, 0, 0}); }
+void key(std::uint16_t code) { plan.push_back({Step::Key, code, 0, 0, 1}); }
 void click(int x, int y) {
-    plan.push_back({Step::Press, 0, x, y});
-    plan.push_back({Step::Release, 0, x, y});
+    plan.push_back({Step::Press, 0, x, y, 1});
+    plan.push_back({Step::Release, 0, x, y, 1});
+}
+void right_click(int x, int y) {
+    plan.push_back({Step::Press, 0, x, y, 2});
+    plan.push_back({Step::Release, 0, x, y, 2});
+}
+
+// Matches seen finished, counted by the matches won going up (sign-in may
+// set them back to 0, a change of player drops a match unfinished).
+int finished = 0;
+int last_won = 0;
+bool leaving() { return finished >= RUN.bot_matches; }
+
+// Chaos: one of the six hot keys (Esc and a right click both open the menu)
+// in a wait that serves them, before anything else of its plan.
+bool plan_hot_key() {
+    if (!RUN.bot_chaos || !chance(12)) return false;
+    switch (draw(7)) {
+        case 0: key(ESC); break;
+        case 1:
+            if (MOUSE) right_click(320, 200);
+            else key(ESC);
+            break;
+        case 2: key(F1); break;
+        case 3:
+            if (!chance(3)) return false;  // the change of player drops the match: rarer
+            key(F2);
+            break;
+        case 4: key(F3); break;
+        case 5: key(F4); break;
+        default: key(F10); break;
+    }
+    return true;
 }
 
 // Any key or a left click that is not a hot key ends a pause.
@@ -140,6 +185,11 @@ std::vector<int> choose_answer() {
 // The card selection: the marker starts on card 0; Right moves it on, Space
 // takes the card under it, Enter confirms. Or the same with the mouse.
 void plan_select() {
+    if (leaving()) {
+        key(F10);
+        return;
+    }
+    if (plan_hot_key()) return;
     if (chance(40)) {
         key(HIDDEN);
         key(HIDDEN);
@@ -242,10 +292,180 @@ void plan_signin_password() {
     confirm();
 }
 
-// The end-of-match dialog: always another match.
+// The end-of-match dialog: another match; with chaos now and then the
+// exit query (Esc, F10 or a right click, answered no) or the end of the
+// game, which leads back to the sign-in.
 void plan_continue() {
+    if (leaving()) {
+        key(F10);
+        return;
+    }
+    if (RUN.bot_chaos && chance(10)) {
+        switch (draw(3)) {
+            case 0: key(ESC); break;
+            case 1: key(F10); break;
+            default:
+                if (MOUSE) right_click(320, 164);
+                else key(F10);
+                break;
+        }
+        return;
+    }
+    if (RUN.bot_chaos && chance(12)) {
+        if (MOUSE && chance(2)) {
+            click(320, 186);
+        } else {
+            key(chance(2) ? DOWN : UP);
+            key(chance(2) ? SPACE : ENTER);
+        }
+        return;
+    }
     if (MOUSE && chance(3)) click(320, 164);
     else key(chance(2) ? SPACE : ENTER);
+}
+
+// The pause of getch: at the end F10; with chaos now and then a hot key.
+void plan_getch() {
+    if (leaving()) key(F10);
+    else if (!plan_hot_key()) plan_pause();
+}
+
+// The menu: its items by their keys, by the arrows and Enter or Space, or
+// by a click on them; closed by Esc, a right click or a click outside.
+void plan_menu() {
+    if (leaving()) {
+        key(F10);
+        return;
+    }
+    if (chance(2)) {
+        switch (draw(4)) {
+            case 0: key(ESC); break;
+            case 1:
+                if (MOUSE) right_click(320, 170);
+                else key(ESC);
+                break;
+            case 2:
+                if (MOUSE) click(100, 100);
+                else key(ESC);
+                break;
+            default: key(ESC); break;
+        }
+        return;
+    }
+    unsigned item = draw(5);
+    if (item == 1 && !chance(3)) item = 2;  // the change of player: rarer
+    switch (draw(3)) {
+        case 0: {
+            constexpr std::uint16_t by_key[] = {F1, F2, F3, F4, F10};
+            key(by_key[item]);
+            break;
+        }
+        case 1:
+            if (MOUSE) {
+                click(320, 142 + 14 * static_cast<int>(item));
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            // The highlight starts on the first item; up runs round from it.
+            if (chance(2)) {
+                for (unsigned k = 0; k < item; ++k) key(DOWN);
+            } else {
+                for (unsigned k = 0; k < (5 - item) % 5; ++k) key(UP);
+            }
+            key(chance(2) ? ENTER : SPACE);
+            break;
+        }
+    }
+}
+
+// Help: a few page turns by key or by its two buttons, then any other key,
+// a click outside or a right click closes it.
+void plan_help() {
+    for (unsigned n = draw(5); n > 0; --n) {
+        bool forward = !chance(3);
+        if (MOUSE && chance(3)) click(forward ? 355 : 285, 244);
+        else key(forward ? PGDN : PGUP);
+    }
+    switch (draw(4)) {
+        case 0:
+            if (MOUSE) {
+                right_click(320, 170);
+                break;
+            }
+            [[fallthrough]];
+        case 1:
+            if (MOUSE) {
+                click(60, 60);
+                break;
+            }
+            [[fallthrough]];
+        case 2: key(ESC); break;
+        default: key(SPACE); break;
+    }
+}
+
+// How often each wait was planned for, on stderr as the run leaves: the
+// soak's evidence that every window was reached.
+constexpr const char* WAIT_NAMES[] = {
+    "None",     "Getch",          "Select",   "SaveFailed", "Title", "SignInChoose",
+    "SignInName", "SignInPassword", "Continue", "Menu",       "Help",  "SoundMessage",
+    "TopTen",   "ExitQuery",      "ExitTitle", "ChangePlayer"};
+constexpr std::size_t WAIT_KINDS = std::size(WAIT_NAMES);
+long planned[WAIT_KINDS] = {};
+
+void report() {
+    std::fprintf(stderr, "qor: self-play: %d matches finished; plans by wait:", finished);
+    for (std::size_t k = 1; k < WAIT_KINDS; ++k)
+        if (planned[k]) std::fprintf(stderr, " %s %ld", WAIT_NAMES[k], planned[k]);
+    std::fprintf(stderr, "\n");
+}
+
+// The exit query: yes only to leave at the end; else N, Esc or a click
+// off the yes.
+void plan_exit_query() {
+    if (leaving()) {
+        report();
+        key(LETTER_Y);
+        return;
+    }
+    switch (draw(3)) {
+        case 0: key(LETTER_N); break;
+        case 1: key(ESC); break;
+        default:
+            if (MOUSE) click(60, 60);
+            else key(LETTER_N);
+            break;
+    }
+}
+
+// The change of player: mostly no (N, Esc, a click elsewhere), sometimes yes.
+void plan_change_player() {
+    if (!leaving() && chance(5)) {
+        if (MOUSE && chance(2)) click(320, 174);
+        else key(LETTER_Y);
+        return;
+    }
+    switch (draw(3)) {
+        case 0: key(LETTER_N); break;
+        case 1: key(ESC); break;
+        default:
+            if (MOUSE) click(60, 60);
+            else key(LETTER_N);
+            break;
+    }
+}
+
+// The title screen: with chaos a right click, its exit query, the first
+// time and now and then after.
+bool title_right_clicked = false;
+void plan_title() {
+    if (RUN.bot_chaos && MOUSE && (!title_right_clicked || chance(2))) {
+        title_right_clicked = true;
+        right_click(320, 200);
+    } else {
+        plan_pause();
+    }
 }
 
 Wait planned_for = Wait::None;
@@ -256,7 +476,9 @@ constexpr int MAX_INPUTS_IN_ONE_WAIT = 5000;
 int inputs_in_wait = 0;
 
 bool feed() {
-    if (MBS + YBS >= RUN.bot_matches) dos::exit(0);
+    const int won = MBS + YBS;
+    if (won > last_won) finished += won - last_won;
+    last_won = won;
     inputs_in_wait = WAITING == planned_for ? inputs_in_wait + 1 : 0;
     if (inputs_in_wait > MAX_INPUTS_IN_ONE_WAIT) {
         std::fprintf(stderr, "qor: the self-play driver is stuck in a wait it cannot answer\n");
@@ -269,12 +491,20 @@ bool feed() {
             plan.clear();
             previous_wait = planned_for;
             planned_for = WAITING;
+            if (static_cast<std::size_t>(WAITING) < WAIT_KINDS) ++planned[static_cast<std::size_t>(WAITING)];
             switch (WAITING) {
                 case Wait::Select: plan_select(); break;
                 case Wait::SignInChoose: plan_signin_choice(); break;
                 case Wait::SignInName: plan_signin_name(); break;
                 case Wait::SignInPassword: plan_signin_password(); break;
                 case Wait::Continue: plan_continue(); break;
+                case Wait::Getch: plan_getch(); break;
+                case Wait::Menu: plan_menu(); break;
+                case Wait::Help: plan_help(); break;
+                case Wait::ExitQuery: plan_exit_query(); break;
+                case Wait::ExitTitle: click(320, 200); break;
+                case Wait::ChangePlayer: plan_change_player(); break;
+                case Wait::Title: plan_title(); break;
                 default: plan_pause(); break;
             }
         }
@@ -285,7 +515,7 @@ bool feed() {
         case Step::Key: plat::key_arrived(s.code); break;
         case Step::Press:
             plat::pointer_moved(s.x, s.y);
-            plat::buttons_changed(1);
+            plat::buttons_changed(s.buttons);
             break;
         case Step::Release: plat::buttons_changed(0); break;
     }
@@ -299,5 +529,9 @@ void start_bot() {
     plan.clear();
     chosen_row = NEW_ROW;
     own_record_refused = false;
+    finished = 0;
+    last_won = 0;
+    title_right_clicked = false;
+    for (long& n : planned) n = 0;
     plat::set_feeder(feed);
 }

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     RUN.seed = options.seed;
     RUN.bot_matches = options.bot;
     RUN.bot_seed = options.bot_seed;
+    RUN.bot_chaos = options.bot_chaos;
     if (RUN.bot_matches > 0) start_bot();
 
     plat::BackendOptions bo;

@@ -17,6 +17,7 @@ constexpr Flag FLAGS[] = {
     {"--fullscreen", &Options::fullscreen}, {"--no-mouse", &Options::no_mouse},
     {"--no-sound", &Options::no_sound},
     {"--reset-records", &Options::reset_records},
+    {"--bot-chaos", &Options::bot_chaos},
 };
 const Valued VALUED[] = {
     {"--script", &Options::script},
@@ -95,6 +96,10 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             return false;
         }
     }
+    if (out->bot_chaos && out->bot == 0) {
+        *error = "option --bot-chaos needs --bot";
+        return false;
+    }
     if (!out->script.empty() && !out->headless) {
         *error = "option --script needs --headless";
         return false;
@@ -121,6 +126,8 @@ const char* usage_text() {
            "                    qor --headless --script FILE plays the same game again\n"
            "  --bot N           let the self-play driver play N matches, then leave\n"
            "  --bot-seed N      seed of the self-play driver's own choices\n"
+           "  --bot-chaos       the driver also opens every window from every wait,\n"
+           "                    answers queries both ways and changes the player\n"
            "  --demo            draw the graphics test screen and wait for a key\n"
            "  --reset-records   set qor.sav and qor.sum aside under dated names, put\n"
            "                    ten empty places in their stead, and leave (for records\n"

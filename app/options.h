@@ -24,6 +24,7 @@ struct Options {
     unsigned seed = 0;
     int bot = 0;              // matches the self-play driver plays; 0: none
     unsigned bot_seed = 1;
+    bool bot_chaos = false;   // --bot-chaos: the driver also opens every window now and then
 };
 
 // Parses argv; on a wrong option or value returns false with a one-line

@@ -9,6 +9,7 @@ struct RunOptions {
     unsigned seed = 0;        // --seed, or the script's seed line
     int bot_matches = 0;      // --bot N: 0 when a person plays
     unsigned bot_seed = 1;    // --bot-seed
+    bool bot_chaos = false;   // --bot-chaos
 };
 
 extern RunOptions RUN;

@@ -22,7 +22,7 @@ constexpr std::uint8_t Key(std::size_t i) {
 // end it early), does not compile.
 template <std::size_t L, std::size_t N>
 consteval std::array<char, L + 1> Stored(const char (&utf8)[N]) {
-    const auto plain = cp866::text(utf8);
+    const auto plain = cp866::detail::convert(utf8);
     std::size_t length = 0;
     while (plain.s[length] != 0) ++length;
     if (length != L) throw "a stored text is not of the length its place on the screen is made for";
@@ -45,8 +45,10 @@ constexpr auto S9 = Stored<11>("Ваш рейтинг");
 constexpr auto S10 = Stored<18>("Выйти из игры? Y/N");
 constexpr auto TITLE = Stored<11>("Игра в Qor!");
 constexpr auto GOODBYE = Stored<20>("До встречи за столом");
-constexpr auto INTRO_T = Stored<9>("Карты Qor");
-constexpr auto INTRO_U = Stored<36>("Карточная игра. Вы против компьютера");
+// The title screen's two rings fall over the title's last letter: they make
+// this "е" the "ё" of "ещё".
+constexpr auto INTRO_T = Stored<9>("Играй еще");
+constexpr auto INTRO_U = Stored<36>("Игра Qor: один на один с компьютером");
 constexpr auto INTRO_B = Stored<10>("Удачи Вам!");
 
 }  // namespace

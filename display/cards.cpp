@@ -17,23 +17,26 @@ void Read(Image& img, dos::TextFile* f) { dos::fread(img.data(), img.size(), 1, 
 
 }  // namespace
 
-void LoadGraphics() {
+void ReadGraphics(dos::TextFile* f) {
     Take(XCARD, CARD_BYTES);
     Take(CARD, CARD_BYTES);
     Take(RCARD, CARD_BYTES);
     Take(CARD1, CARD_BYTES);
     for (Image& s : SUIT) Take(s, SUIT_BYTES);
     Take(POINT, POINT_BYTES);
-
-    // The start-up file check has made sure the file is there and whole.
-    dos::TextFile* f = dos::fopen("cards.pic", "r");
     if (!f) return;
     Read(CARD, f);
     Read(CARD1, f);
     for (Image& s : SUIT) Read(s, f);
     Read(POINT, f);
     Read(XCARD, f);
-    dos::fclose(f);
+}
+
+void LoadGraphics() {
+    // The start-up file check has made sure the file is there and whole.
+    dos::TextFile* f = dos::fopen("cards.pic", "r");
+    ReadGraphics(f);
+    if (f) dos::fclose(f);
 }
 
 const char* Card(i16 rank) {

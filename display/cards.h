@@ -2,9 +2,13 @@
 #pragma once
 
 #include "app/globals.h"
+#include "platform/textfile.h"
 
 // Takes the picture buffers from the heap and reads cards.pic into them.
 void LoadGraphics();
+// The same from an open stream (nullptr: the buffers are taken, all zero).
+// Every buffer keeps its size whatever the stream holds.
+void ReadGraphics(dos::TextFile* f);
 // The label written on a card of that rank: "6".."9", "J", "Q", "K", "10", "A".
 const char* Card(i16 rank);
 // Draws the card face up with its top left corner at (x, y), 61 x 65 pixels.

@@ -33,7 +33,7 @@ struct Text {
 };
 
 namespace detail {
-consteval int letter(char32_t c) {
+constexpr int letter(char32_t c) {
     if (c < 0x80) return static_cast<int>(c);
     if (c >= 0x410 && c <= 0x42F) return 0x80 + static_cast<int>(c - 0x410);
     if (c >= 0x430 && c <= 0x43F) return 0xA0 + static_cast<int>(c - 0x430);
@@ -42,10 +42,11 @@ consteval int letter(char32_t c) {
     if (c == 0x451) return 0xF1;
     throw "character without a code page 866 byte";
 }
-}  // namespace detail
 
+// The conversion itself, for other compile-time functions to call: clang 14
+// refuses a consteval call on a parameter inside a consteval template.
 template <std::size_t N>
-consteval Text<N> text(const char (&utf8)[N]) {
+constexpr Text<N> convert(const char (&utf8)[N]) {
     Text<N> out{};
     std::size_t o = 0;
     for (std::size_t i = 0; i + 1 < N;) {
@@ -61,6 +62,12 @@ consteval Text<N> text(const char (&utf8)[N]) {
         out.s[o++] = static_cast<char>(detail::letter(c));
     }
     return out;
+}
+}  // namespace detail
+
+template <std::size_t N>
+consteval Text<N> text(const char (&utf8)[N]) {
+    return detail::convert(utf8);
 }
 
 }  // namespace cp866

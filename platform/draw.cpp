@@ -4,13 +4,21 @@
 // before any arithmetic, so no argument can overflow or reach outside the
 // screen.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/draw_state.h"
 #include "platform/graph.h"
+#include "platform/pixel_rows.h"
 #include "platform/surface.h"
 
 namespace {
@@ -18,12 +26,28 @@ namespace {
 using i64 = std::int64_t;
 __extension__ typedef __int128 i128;
 
+// One span: the outlines' spans are mostly a few pixels long, so those are
+// written here in one or two words; longer ones go to the row writer.
+void fill_span(std::uint8_t* d, std::size_t n, std::uint8_t colour) {
+    const std::uint64_t eight = 0x0101010101010101ull * colour;
+    if (n >= 16) {
+        plat::rows::fill(d, 0, n, 1, colour);
+    } else if (n >= 8) {
+        std::memcpy(d, &eight, 8);
+        std::memcpy(d + n - 8, &eight, 8);
+    } else {
+        plat::rows::fill_short(d, n, colour);
+    }
+}
+
 // Writes spans of one colour into the screen and marks their clipped extent
 // as changed when it goes out of scope.
 class Painter {
 public:
     explicit Painter(int colour) : colour_(static_cast<std::uint8_t>(colour & 15)) {}
-    ~Painter() { plat::screen().touch(box_); }
+    ~Painter() {
+        if (l_ <= r_) plat::screen().touch({l_, t_, r_, b_});
+    }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -34,10 +58,12 @@ public:
         xa = std::max<i64>(xa, 0);
         xb = std::min<i64>(xb, SCREEN_W - 1);
         if (xa > xb) return;
-        auto& px = plat::screen().px;
-        std::fill(px.begin() + y * SCREEN_W + xa, px.begin() + y * SCREEN_W + xb + 1, colour_);
-        box_.add({static_cast<int>(xa), static_cast<int>(y), static_cast<int>(xb),
-                  static_cast<int>(y)});
+        fill_span(plat::screen().px.data() + y * SCREEN_W + xa,
+                  static_cast<std::size_t>(xb - xa + 1), colour_);
+        l_ = std::min(l_, static_cast<int>(xa));
+        r_ = std::max(r_, static_cast<int>(xb));
+        t_ = std::min(t_, static_cast<int>(y));
+        b_ = std::max(b_, static_cast<int>(y));
     }
     void plot(i64 x, i64 y) { span(y, x, x); }
     // Pixels ya..yb of column x, in either order.
@@ -48,7 +74,8 @@ public:
 
 private:
     std::uint8_t colour_;
-    plat::Rect box_;
+    // The box of what was written; empty while r_ < l_.
+    int l_ = SCREEN_W, t_ = SCREEN_H, r_ = -1, b_ = -1;
 };
 
 int current_colour() { return plat::draw_state().colour; }
@@ -71,22 +98,21 @@ public:
     // Radii beyond this are taken as this; the shape then reaches far beyond
     // the screen either way, and the arithmetic below stays within 128 bits.
     static constexpr i64 MAX_RADIUS = i64{1} << 30;
+    // Sides (2r + 1) below this take the 64-bit square root.
+    static constexpr i64 SMALL = i64{1} << 15;
 
+    // The half widths of a shape no taller than the screen come from a
+    // table kept for the next shape of the same radii (the game draws the
+    // same ovals and badges over and over). One shape at a time is in use.
     EllipseShape(i64 rx, i64 ry)
-        : rx_(std::min(rx, MAX_RADIUS)), ry_(std::min(ry, MAX_RADIUS)) {}
+        : rx_(std::min(rx, MAX_RADIUS)),
+          ry_(std::min(ry, MAX_RADIUS)),
+          table_(table_for(rx_, ry_)) {}
 
     i64 ry() const { return ry_; }
 
     // Half the width of row dy, 0 <= dy <= ry (always >= 0 there).
-    i64 half_width(i64 dy) const {
-        i128 a = 2 * rx_ + 1, b = 2 * ry_ + 1;
-        i128 rhs = a * a * (b * b - i128{4} * dy * dy);
-        // The largest w with (2 w b)^2 <= rhs is isqrt(rhs) / (2 b).
-        auto s = static_cast<i128>(std::sqrt(static_cast<long double>(rhs)));
-        while (s > 0 && s * s > rhs) --s;
-        while ((s + 1) * (s + 1) <= rhs) ++s;
-        return static_cast<i64>(s / (2 * b));
-    }
+    i64 half_width(i64 dy) const { return table_ ? table_[dy] : exact_half_width(rx_, ry_, dy); }
 
     // The outline pixels of row dy with dx >= 0 run from the returned value
     // to half_width(dy): the pixels of the row not covered by the row beyond.
@@ -106,7 +132,55 @@ public:
     }
 
 private:
+    static i64 exact_half_width(i64 rx, i64 ry, i64 dy) {
+        const i64 a = 2 * rx + 1, b = 2 * ry + 1;
+        if (a < SMALL && b < SMALL) {
+            // Everything fits 64 bits (rhs < 2^60) and a double's square root
+            // is within one of the exact one, which the steps below settle.
+            const auto rhs =
+                static_cast<std::uint64_t>(a * a) * static_cast<std::uint64_t>(b * b - 4 * dy * dy);
+            auto s = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(rhs)));
+            while (s > 0 && s * s > rhs) --s;
+            while ((s + 1) * (s + 1) <= rhs) ++s;
+            return static_cast<i64>(s / static_cast<std::uint64_t>(2 * b));
+        }
+        i128 a2 = a, b2 = b;
+        i128 rhs = a2 * a2 * (b2 * b2 - i128{4} * dy * dy);
+        // The largest w with (2 w b)^2 <= rhs is isqrt(rhs) / (2 b).
+        auto s = static_cast<i128>(std::sqrt(static_cast<long double>(rhs)));
+        while (s > 0 && s * s > rhs) --s;
+        while ((s + 1) * (s + 1) <= rhs) ++s;
+        return static_cast<i64>(s / (2 * b2));
+    }
+
+    struct Table {
+        i64 rx = -1, ry = -1;
+        std::vector<i64> half_widths;  // for dy = 0..ry
+        std::uint64_t used = 0;
+    };
+    static const i64* table_for(i64 rx, i64 ry) {
+        static std::array<Table, 4> tables;
+        static std::uint64_t uses = 0;
+        if (ry >= SCREEN_H) return nullptr;
+        Table* oldest = &tables[0];
+        for (Table& t : tables) {
+            if (t.rx == rx && t.ry == ry) {
+                t.used = ++uses;
+                return t.half_widths.data();
+            }
+            if (t.used < oldest->used) oldest = &t;
+        }
+        oldest->rx = rx;
+        oldest->ry = ry;
+        oldest->used = ++uses;
+        oldest->half_widths.resize(static_cast<std::size_t>(ry + 1));
+        for (i64 dy = 0; dy <= ry; ++dy)
+            oldest->half_widths[static_cast<std::size_t>(dy)] = exact_half_width(rx, ry, dy);
+        return oldest->half_widths.data();
+    }
+
     i64 rx_, ry_;
+    const i64* table_;
 };
 
 void ellipse_outline(i64 cx, i64 cy, const EllipseShape& e, int colour) {
@@ -128,11 +202,19 @@ int getpixel(int x, int y) {
     return plat::screen().at(x, y);
 }
 
+// Clipped once; every row is the same span.
 void bar(int left, int top, int right, int bottom) {
-    Painter p(fill_colour());
-    i64 t = std::max<i64>(std::min(top, bottom), 0);
-    i64 b = std::min<i64>(std::max(top, bottom), SCREEN_H - 1);
-    for (i64 y = t; y <= b; ++y) p.span(y, left, right);
+    const i64 t = std::max<i64>(std::min(top, bottom), 0);
+    const i64 b = std::min<i64>(std::max(top, bottom), SCREEN_H - 1);
+    const i64 l = std::max<i64>(std::min(left, right), 0);
+    const i64 r = std::min<i64>(std::max(left, right), SCREEN_W - 1);
+    if (t > b || l > r) return;
+    const auto colour = static_cast<std::uint8_t>(fill_colour() & 15);
+    const auto n = static_cast<std::size_t>(r - l + 1);
+    plat::rows::fill(plat::screen().px.data() + t * SCREEN_W + l, SCREEN_W, n,
+                     static_cast<std::size_t>(b - t + 1), colour);
+    plat::screen().touch({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                          static_cast<int>(b)});
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -142,6 +224,18 @@ void rectangle(int left, int top, int right, int bottom) {
     p.column(left, top, bottom);
     p.column(right, top, bottom);
 }
+
+namespace {
+
+// k * num / den rounded half up, for 0 <= k, num <= den, den > 0: in 64 bits
+// when the product cannot overflow them, as on the screen it never does.
+i64 rounded_ratio(i64 k, i64 num, i64 den) {
+    constexpr i64 SMALL = i64{1} << 30;
+    if (den < SMALL) return (2 * k * num + den) / (2 * den);
+    return static_cast<i64>((i128{2} * k * num + den) / (i128{2} * den));
+}
+
+}  // namespace
 
 // The pixels nearest to the exact line, one per column of a line that is
 // wider than high and one per row of one that is higher than wide (what
@@ -162,7 +256,7 @@ void line(int x1, int y1, int x2, int y2) {
     if (dx >= ady) {
         for (i64 x = std::max<i64>(x1, 0); x <= std::min<i64>(x2, SCREEN_W - 1); ++x) {
             i64 k = x - x1;
-            i64 off = dx == 0 ? 0 : static_cast<i64>((i128{2} * k * ady + dx) / (i128{2} * dx));
+            i64 off = dx == 0 ? 0 : rounded_ratio(k, ady, dx);
             p.plot(x, y1 + sy * off);
         }
     } else {
@@ -170,7 +264,7 @@ void line(int x1, int y1, int x2, int y2) {
         i64 yhi = std::min<i64>(std::max(y1, y2), SCREEN_H - 1);
         for (i64 y = ylo; y <= yhi; ++y) {
             i64 k = y < y1 ? i64{y1} - y : y - y1;
-            i64 off = static_cast<i64>((i128{2} * k * dx + ady) / (i128{2} * ady));
+            i64 off = rounded_ratio(k, dx, ady);
             p.plot(x1 + off, y);
         }
     }
@@ -200,42 +294,153 @@ void fillellipse(int x, int y, int rx, int ry) {
     ellipse_outline(x, y, e, current_colour());
 }
 
-// A scanline fill over a mask of visited pixels: every pixel is filled once
-// and never looked at again, so the fill ends even when the region already
-// holds the fill colour or the fill colour is the border colour, and its work
-// stack lives on the heap, so a fill of the whole screen is no deeper than a
-// small one.
+namespace {
+
+// The flood fill works on rows of 64-pixel words: bit i of word k of a row
+// is pixel 64k + i. Two masks per row: the pixels of the border colour
+// ("walls", read from the screen as the fill first needs each word) and the
+// pixels the fill has taken. A pixel is open when it is neither. Both are
+// cleared for the rows a fill reached before it returns, so the next fill
+// starts afresh at the cost of its own rows only.
+constexpr int WORDS = SCREEN_W / 64;
+static_assert(SCREEN_W % 64 == 0, "rows are whole words");
+
+struct FillMasks {
+    std::uint64_t wall[SCREEN_H][WORDS];
+    std::uint64_t taken[SCREEN_H][WORDS];
+    std::uint16_t wall_read[SCREEN_H];  // bit k: wall[y][k] has been read
+};
+FillMasks masks;
+
+// Bit i set where pixel i of the 64 at p has the colour c.
+std::uint64_t pixels_of_colour(const std::uint8_t* p, std::uint8_t c) {
+#if defined(__SSE2__)
+    const __m128i cc = _mm_set1_epi8(static_cast<char>(c));
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cc)));
+        bits |= std::uint64_t{m} << (16 * i);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= std::uint64_t{p[i] == c} << i;
+    return bits;
+#endif
+}
+
+class Fill {
+public:
+    // A border that is no pixel value (outside 0..255) walls nothing in.
+    Fill(const plat::Surface& s, int border)
+        : s_(s), border_(static_cast<std::uint8_t>(border)), walls_(border >= 0 && border <= 255) {}
+    Fill(const Fill&) = delete;
+    Fill& operator=(const Fill&) = delete;
+    ~Fill() {
+        // Walls are read one row beyond the rows filled.
+        const int t = std::max(top_ - 1, 0), b = std::min(bottom_ + 1, SCREEN_H - 1);
+        if (top_ <= bottom_) {
+            std::memset(masks.taken[top_], 0,
+                        sizeof masks.taken[0] * static_cast<std::size_t>(bottom_ - top_ + 1));
+            std::memset(masks.wall_read + t, 0,
+                        sizeof masks.wall_read[0] * static_cast<std::size_t>(b - t + 1));
+        }
+    }
+
+    // Open pixels of word k of row y.
+    std::uint64_t open(int y, int k) {
+        if (!(masks.wall_read[y] >> k & 1)) {
+            masks.wall[y][k] =
+                walls_ ? pixels_of_colour(s_.px.data() + y * SCREEN_W + 64 * k, border_) : 0;
+            masks.wall_read[y] = static_cast<std::uint16_t>(masks.wall_read[y] | 1u << k);
+        }
+        return ~(masks.wall[y][k] | masks.taken[y][k]);
+    }
+    bool open_at(int x, int y) { return open(y, x >> 6) >> (x & 63) & 1; }
+
+    // The run of open pixels of row y through x (which is open).
+    int run_left(int x, int y) {
+        int k = x >> 6;
+        // Closed pixels at or left of x within its word.
+        std::uint64_t closed = ~open(y, k) & low_bits(x & 63);
+        while (closed == 0) {
+            if (k == 0) return 0;
+            closed = ~open(y, --k);
+        }
+        return 64 * k + (63 - std::countl_zero(closed)) + 1;
+    }
+    int run_right(int x, int y) {
+        int k = x >> 6;
+        std::uint64_t closed = ~open(y, k) & ~std::uint64_t{0} << (x & 63);
+        while (closed == 0) {
+            if (k == WORDS - 1) return SCREEN_W - 1;
+            closed = ~open(y, ++k);
+        }
+        return 64 * k + std::countr_zero(closed) - 1;
+    }
+
+    void take(int y, int l, int r) {
+        for (int k = l >> 6; k <= r >> 6; ++k) masks.taken[y][k] |= range_bits(k, l, r);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+
+    // Calls seed(x) for the first pixel of every run of open pixels of row y
+    // within l..r.
+    template <class Seed>
+    void run_starts(int y, int l, int r, Seed seed) {
+        std::uint64_t before = 0;  // the pixel left of the word's first, as a bit 0
+        for (int k = l >> 6; k <= r >> 6; ++k) {
+            std::uint64_t o = open(y, k) & range_bits(k, l, r);
+            std::uint64_t starts = o & ~(o << 1 | before);
+            before = o >> 63;
+            for (; starts; starts &= starts - 1) seed(64 * k + std::countr_zero(starts));
+        }
+    }
+
+private:
+    // Bits 0..b.
+    static std::uint64_t low_bits(int b) {
+        return b == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << b) - 1;
+    }
+    // The bits of word k that lie in l..r.
+    static std::uint64_t range_bits(int k, int l, int r) {
+        const int lo = std::max(l - 64 * k, 0), hi = std::min(r - 64 * k, 63);
+        return low_bits(hi) & ~std::uint64_t{0} << lo;
+    }
+
+    const plat::Surface& s_;
+    std::uint8_t border_;
+    bool walls_;
+    int top_ = SCREEN_H, bottom_ = -1;
+};
+
+}  // namespace
+
+// A scanline fill: every pixel is taken once and never looked at again, so
+// the fill ends even when the region already holds the fill colour or the
+// fill colour is the border colour, and its work stack lives on the heap, so
+// a fill of the whole screen is no deeper than a small one.
 void floodfill(int x, int y, int border) {
     if (x < 0 || x >= SCREEN_W || y < 0 || y >= SCREEN_H) return;
     plat::Surface& s = plat::screen();
     if (s.at(x, y) == border) return;
-
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0);
-    auto open = [&](int px, int py) {
-        std::size_t i = static_cast<std::size_t>(py) * SCREEN_W + px;
-        return !seen[i] && s.px[i] != border;
-    };
+    Fill fill(s, border);
 
     Painter p(fill_colour());
-    std::vector<std::pair<int, int>> todo{{x, y}};
+    static std::vector<std::pair<int, int>> todo;  // kept for its capacity
+    todo.assign(1, {x, y});
     while (!todo.empty()) {
         auto [sx, sy] = todo.back();
         todo.pop_back();
-        if (!open(sx, sy)) continue;
-        int l = sx, r = sx;
-        while (l > 0 && open(l - 1, sy)) --l;
-        while (r < SCREEN_W - 1 && open(r + 1, sy)) ++r;
-        for (int i = l; i <= r; ++i) seen[static_cast<std::size_t>(sy) * SCREEN_W + i] = 1;
+        if (!fill.open_at(sx, sy)) continue;
+        const int l = fill.run_left(sx, sy), r = fill.run_right(sx, sy);
+        fill.take(sy, l, r);
         p.span(sy, l, r);
         // One seed for every run of open pixels next to this run above and below.
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= SCREEN_H) continue;
-            bool in_run = false;
-            for (int i = l; i <= r; ++i) {
-                bool o = open(i, ny);
-                if (o && !in_run) todo.emplace_back(i, ny);
-                in_run = o;
-            }
-        }
+        for (int ny : {sy - 1, sy + 1})
+            if (ny >= 0 && ny < SCREEN_H)
+                fill.run_starts(ny, l, r, [&](int i) { todo.emplace_back(i, ny); });
     }
 }

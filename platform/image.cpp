@@ -1,12 +1,22 @@
 // Saved blocks: imagesize, getimage and putimage. The layout is described in
 // saved_block.h; the same layout is the format of the card picture file.
+//
+// The game puts the same few blocks over and over (the card face and back,
+// the suit symbols, the marker, the highlight bars), so each block's pixels
+// are kept decoded, together with a copy of the bytes they were decoded
+// from. A put whose buffer still holds exactly those bytes copies the kept
+// pixels; any change of the bytes (getimage into the buffer, bytes edited in
+// place, another buffer at the same address) makes the comparison fail and
+// the block is decoded afresh, so what is drawn is always the buffer as it is.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/graph.h"
+#include "platform/pixel_rows.h"
 #include "platform/saved_block.h"
 #include "platform/surface.h"
 
@@ -36,8 +46,87 @@ constexpr auto SPREAD = make_spread();
 static_assert(std::endian::native == std::endian::little, "SPREAD is laid out for little-endian stores");
 std::uint64_t spread(std::uint8_t b) { return SPREAD[b]; }
 
+// The reverse of spread for one plane: bit `plane` of eight pixels (the
+// leftmost in the lowest byte) gathered into one plane byte, leftmost pixel
+// in the high bit. The multiplication moves bit 8i to bit 63 - i without
+// carries, since the partial products never overlap there.
+std::uint8_t gather(std::uint64_t eight_pixels, int plane) {
+    std::uint64_t bits = (eight_pixels >> plane) & 0x0101010101010101ull;
+    return static_cast<std::uint8_t>((bits * 0x8040201008040201ull) >> 56);
+}
+
 bool representable(const Extent& e) {
     return e.w <= plat::BLOCK_MAX_SIDE && e.h <= plat::BLOCK_MAX_SIDE;
+}
+
+// Row `by` of a block, all of it, as pixel indices.
+void decode_row(const std::uint8_t* block, std::uint64_t w, std::uint64_t by, std::uint8_t* out) {
+    const std::uint64_t row_bytes = plat::block_plane_row_bytes(w);
+    const std::uint8_t* planes =
+        block + plat::BLOCK_HEADER_BYTES + by * plat::BLOCK_PLANES * row_bytes;
+    std::uint8_t eight[8];
+    for (std::uint64_t k = 0; k < row_bytes; ++k) {
+        std::uint64_t v = spread(planes[k]) | spread(planes[row_bytes + k]) << 1 |
+                          spread(planes[2 * row_bytes + k]) << 2 |
+                          spread(planes[3 * row_bytes + k]) << 3;
+        const std::uint64_t n = std::min<std::uint64_t>(8, w - 8 * k);
+        if (n == 8) {
+            std::memcpy(out + 8 * k, &v, 8);
+        } else {
+            std::memcpy(eight, &v, 8);
+            std::memcpy(out + 8 * k, eight, n);
+        }
+    }
+}
+
+// A block kept decoded. Blocks above MAX_KEPT_PIXELS (saved screens of
+// windows, put once) are decoded row by row on the way instead, so the
+// memory kept stays small whatever the game puts.
+constexpr std::size_t KEPT_BLOCKS = 16;
+constexpr std::uint64_t MAX_KEPT_PIXELS = 32 * 1024;
+
+struct Kept {
+    const std::uint8_t* address = nullptr;  // of the buffer last seen with these bytes
+    std::vector<std::uint8_t> bytes;        // the block's bytes, header included
+    std::vector<std::uint8_t> pixels;       // width x height pixel indices, row by row
+    std::uint64_t used = 0;                 // when last put, for replacing the oldest
+};
+std::array<Kept, KEPT_BLOCKS> kept;
+std::uint64_t puts_so_far = 0;
+
+// The slot for a buffer at this address: the one it had, else the one used
+// longest ago.
+Kept& slot_for(const std::uint8_t* address) {
+    Kept* oldest = &kept[0];
+    for (Kept& k : kept) {
+        if (k.address == address) return k;
+        if (k.used < oldest->used) oldest = &k;
+    }
+    return *oldest;
+}
+
+// The decoded pixels of a block of `need` bytes, decoded now unless the
+// slot already holds this buffer's bytes.
+const std::uint8_t* decoded(std::span<const std::uint8_t> block, std::uint64_t w, std::uint64_t h,
+                            std::uint64_t need) {
+    Kept& k = slot_for(block.data());
+    k.used = ++puts_so_far;
+    if (k.address == block.data() && k.bytes.size() == need &&
+        std::memcmp(k.bytes.data(), block.data(), need) == 0)
+        return k.pixels.data();
+    k.address = block.data();
+    k.bytes.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(need));
+    k.pixels.resize(w * h);
+    for (std::uint64_t by = 0; by < h; ++by)
+        decode_row(k.bytes.data(), w, by, k.pixels.data() + by * w);
+    return k.pixels.data();
+}
+
+// Rows of decoded pixels, `stride` apart, onto the screen by the operation.
+void put_rows(std::uint8_t* d, const std::uint8_t* src, std::size_t stride, std::size_t n,
+              std::size_t rows, int op) {
+    if (op == COPY_PUT) plat::rows::copy(d, SCREEN_W, src, stride, n, rows);
+    else plat::rows::combine(d, SCREEN_W, src, stride, n, rows, op);
 }
 
 }  // namespace
@@ -57,25 +146,32 @@ bool getimage(int left, int top, int right, int bottom, std::span<std::uint8_t> 
     std::uint64_t need = plat::block_bytes(w, h);
     if (buf.size() < need) return false;
 
-    std::memset(buf.data(), 0, need);
     buf[0] = static_cast<std::uint8_t>(w & 0xFF);
     buf[1] = static_cast<std::uint8_t>(w >> 8);
     buf[2] = static_cast<std::uint8_t>(h & 0xFF);
     buf[3] = static_cast<std::uint8_t>(h >> 8);
+    buf[4] = buf[5] = 0;
 
-    // Only the on-screen part sets bits; the rest stays 0.
+    // Each row of the block is taken into a row of pixels (0 off the
+    // screen), then eight pixels at a time go into the four plane bytes.
     const plat::Surface& s = plat::screen();
+    const std::uint64_t row_bytes = plat::block_plane_row_bytes(w);
+    std::vector<std::uint8_t> row(row_bytes * 8);
     std::int64_t x0 = std::max<std::int64_t>(e.l, 0);
     std::int64_t x1 = std::min<std::int64_t>(e.l + e.w - 1, SCREEN_W - 1);
-    std::int64_t y0 = std::max<std::int64_t>(e.t, 0);
-    std::int64_t y1 = std::min<std::int64_t>(e.t + e.h - 1, SCREEN_H - 1);
-    for (std::int64_t sy = y0; sy <= y1; ++sy) {
-        auto by = static_cast<std::uint64_t>(sy - e.t);
-        for (std::int64_t sx = x0; sx <= x1; ++sx) {
-            auto bx = static_cast<std::uint64_t>(sx - e.l);
-            std::uint8_t v = s.at(static_cast<int>(sx), static_cast<int>(sy));
+    for (std::uint64_t by = 0; by < h; ++by) {
+        std::fill(row.begin(), row.end(), 0);
+        const std::int64_t sy = e.t + static_cast<std::int64_t>(by);
+        if (sy >= 0 && sy < SCREEN_H && x0 <= x1)
+            std::memcpy(row.data() + (x0 - e.l), s.px.data() + sy * SCREEN_W + x0,
+                        static_cast<std::size_t>(x1 - x0 + 1));
+        std::uint8_t* planes =
+            buf.data() + plat::BLOCK_HEADER_BYTES + by * plat::BLOCK_PLANES * row_bytes;
+        for (std::uint64_t k = 0; k < row_bytes; ++k) {
+            std::uint64_t v;
+            std::memcpy(&v, row.data() + 8 * k, 8);
             for (int p = 0; p < plat::BLOCK_PLANES; ++p)
-                if ((v >> p) & 1) buf[plat::block_byte_offset(w, bx, by, p)] |= plat::block_bit(bx);
+                planes[static_cast<std::uint64_t>(p) * row_bytes + k] = gather(v, p);
         }
     }
     return true;
@@ -96,31 +192,19 @@ bool putimage(int x, int y, std::span<const std::uint8_t> buf, int op) {
                                              SCREEN_H - 1);
     if (x0 > x1 || y0 > y1) return true;  // entirely off the screen: nothing to draw
 
-    // Whole plane bytes are spread into eight pixel indices at a time, then
-    // combined with the screen row by the operation.
     plat::Surface& s = plat::screen();
-    const std::uint64_t row_bytes = plat::block_plane_row_bytes(w);
-    const auto bx0 = static_cast<std::uint64_t>(x0 - x), bx1 = static_cast<std::uint64_t>(x1 - x);
-    const std::uint64_t first_byte = bx0 / 8, last_byte = bx1 / 8;
-    std::uint8_t decoded[SCREEN_W + 16];
-    for (std::int64_t sy = y0; sy <= y1; ++sy) {
-        auto by = static_cast<std::uint64_t>(sy - y);
-        const std::uint8_t* planes = buf.data() + plat::BLOCK_HEADER_BYTES +
-                                     by * plat::BLOCK_PLANES * row_bytes;
-        for (std::uint64_t k = first_byte; k <= last_byte; ++k) {
-            std::uint64_t v = spread(planes[k]) | spread(planes[row_bytes + k]) << 1 |
-                              spread(planes[2 * row_bytes + k]) << 2 |
-                              spread(planes[3 * row_bytes + k]) << 3;
-            std::memcpy(decoded + (k - first_byte) * 8, &v, 8);
-        }
-        const std::uint8_t* src = decoded + (bx0 - first_byte * 8);
-        std::uint8_t* d = s.px.data() + sy * SCREEN_W + x0;
-        const auto n = static_cast<std::size_t>(x1 - x0 + 1);
-        switch (op) {
-            case COPY_PUT: std::memcpy(d, src, n); break;
-            case XOR_PUT: for (std::size_t i = 0; i < n; ++i) d[i] ^= src[i]; break;
-            case OR_PUT: for (std::size_t i = 0; i < n; ++i) d[i] |= src[i]; break;
-            default: for (std::size_t i = 0; i < n; ++i) d[i] &= src[i]; break;
+    const auto bx0 = static_cast<std::uint64_t>(x0 - x);
+    const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (w * h <= MAX_KEPT_PIXELS) {
+        const std::uint8_t* pixels = decoded(buf, w, h, plat::block_bytes(w, h));
+        put_rows(s.px.data() + y0 * SCREEN_W + x0,
+                 pixels + static_cast<std::uint64_t>(y0 - y) * w + bx0, w, n,
+                 static_cast<std::size_t>(y1 - y0 + 1), op);
+    } else {
+        std::vector<std::uint8_t> row(plat::block_plane_row_bytes(w) * 8);
+        for (std::int64_t sy = y0; sy <= y1; ++sy) {
+            decode_row(buf.data(), w, static_cast<std::uint64_t>(sy - y), row.data());
+            put_rows(s.px.data() + sy * SCREEN_W + x0, row.data() + bx0, 0, n, 1, op);
         }
     }
     s.touch({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),

@@ -18,6 +18,10 @@ std::FILE* out = nullptr;
 // bioskey(1)); taking it must not write it again.
 bool head_written = false;
 
+// A password field is open; whether its placeholder has been announced.
+bool secret_on = false;
+bool secret_noted = false;
+
 // Milliseconds the program has waited for input since the last input written.
 std::int64_t waited = 0;
 
@@ -86,6 +90,12 @@ bool text_of(std::uint8_t ch, std::string* command) {
 }
 
 void put_key(std::uint16_t code) {
+    if (secret_on && (code & 0xFF) >= 32) {
+        if (!secret_noted)
+            put(std::string("# password field: each character typed is recorded as ") + SECRET_PLACEHOLDER);
+        secret_noted = true;
+        code = *keys::named(std::string(1, SECRET_PLACEHOLDER));
+    }
     std::string command = key_command(code);
     // A comment line of key_command comes first, then the wait, then the key.
     std::size_t nl = command.rfind('\n');
@@ -132,6 +142,11 @@ void stop() {
 }
 
 bool on() { return out != nullptr; }
+
+void secret(bool on) {
+    secret_on = on;
+    secret_noted = false;
+}
 
 void write_line(std::string_view line) { put(std::string(line)); }
 

@@ -37,6 +37,13 @@ void write_line(std::string_view line);
 // key of its scan code, else its character) after a comment line saying so.
 std::string key_command(std::uint16_t code);
 
+// While a password field is open (secret on), every key that types a
+// character (code 32 and up) is written as the placeholder `key x` after a
+// comment line saying so, never as itself: a recording keeps no password.
+// A replay then types a password of x's of the same length.
+inline constexpr char SECRET_PLACEHOLDER = 'x';
+void secret(bool on);
+
 // Hooks of the keyboard service and the mouse driver.
 void key_peeked(std::uint16_t code);  // bioskey(1) reported this key
 void key_taken(std::uint16_t code);   // bioskey(0) took it

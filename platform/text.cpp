@@ -22,7 +22,11 @@
 // agree to the pixel: all ink of a stroke string lies within its width. Each
 // glyph starts on a whole pixel, so a letter looks the same wherever it stands.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/draw_state.h"
 #include "platform/fonts/fonts.h"
@@ -97,6 +101,131 @@ long stroke_width(const plat::DrawState& d, const unsigned char* s) {
 // Height of the capitals above the baseline, in pixels.
 long cap_height(const Scale& sc) { return -scaled_round(plat::fonts::CAP_TOP, sc.y); }
 
+// Both end points included (Bresenham's walk). The steps depend only on the
+// difference of the ends, so a line's pixels relative to its first end are
+// the same wherever it is drawn.
+template <class Canvas>
+void stroke_line(Canvas& c, long x0, long y0, long x1, long y1) {
+    long dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
+    long dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        c.plot(x0, y0);
+        if (x0 == x1 && y0 == y1) return;
+        long e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+    }
+}
+
+// Stroke glyph g at scale sc with its pen position on the baseline at
+// (ox, oy): the lines between its points.
+template <class Canvas>
+void stroke_glyph(Canvas& c, const StrokeFont& f, const plat::fonts::StrokeGlyph& g,
+                  const Scale& sc, long ox, long oy) {
+    bool down = false;
+    long px = 0, py = 0;
+    for (int i = g.first; i < g.first + g.count; ++i) {
+        plat::fonts::StrokePoint pt = f.points[i];
+        if (pt.x == plat::fonts::PEN_UP) {
+            down = false;
+            continue;
+        }
+        long cx = ox + scaled_floor(pt.x, sc.x);
+        long cy = oy + scaled_round(pt.y, sc.y);
+        if (down) stroke_line(c, px, py, cx, cy);
+        else c.plot(cx, cy);
+        px = cx;
+        py = cy;
+        down = true;
+    }
+}
+
+// Bitmap glyph `code` at size n with the top left of its cell at (ox, oy):
+// an n x n square for every set bit.
+template <class Canvas>
+void bitmap_glyph(Canvas& c, unsigned char code, long n, long ox, long oy) {
+    const auto& rows = plat::fonts::bitmap8x8(code);
+    for (int r = 0; r < 8; ++r)
+        for (int col = 0; col < 8; ++col)
+            if (rows[static_cast<std::size_t>(r)] & (0x80 >> col))
+                for (long y = oy + r * n; y < oy + (r + 1) * n; ++y)
+                    for (long x = ox + col * n; x < ox + (col + 1) * n; ++x) c.plot(x, y);
+}
+
+struct Box {
+    long l = 0, t = 0, r = -1, b = -1;  // empty when r < l
+    void add(long x, long y) {
+        if (r < l) { l = r = x; t = b = y; return; }
+        l = std::min(l, x); r = std::max(r, x);
+        t = std::min(t, y); b = std::max(b, y);
+    }
+    long pixels() const { return r < l ? 0 : (r - l + 1) * (b - t + 1); }
+};
+
+// The box of a stroke glyph's ink relative to its pen position: the box of
+// its points, which holds the lines between them.
+Box stroke_box(const StrokeFont& f, const plat::fonts::StrokeGlyph& g, const Scale& sc) {
+    Box box;
+    for (int i = g.first; i < g.first + g.count; ++i) {
+        plat::fonts::StrokePoint pt = f.points[i];
+        if (pt.x != plat::fonts::PEN_UP)
+            box.add(scaled_floor(pt.x, sc.x), scaled_round(pt.y, sc.y));
+    }
+    return box;
+}
+
+// A glyph drawn once at one scale into a mask of its ink (0xFF ink, 0 not),
+// cropped to the ink, and kept: drawing it again is a masked copy. Glyphs
+// always start on a whole pixel and every step of their drawing depends only
+// on differences, so the ink relative to the glyph's origin (the pen position
+// on the baseline, or the top left of a bitmap cell) is the same wherever the
+// glyph is drawn.
+struct Raster {
+    long left = 0, top = 0;  // of the mask, from the glyph's origin
+    long w = 0, h = 0;       // 0 x 0: no ink
+    long pitch = 0;          // bytes per mask row: w rounded up to whole 8-byte words
+    std::vector<std::uint8_t> mask;
+};
+
+// A canvas for the glyph functions that collects what they plot (all of it
+// within the box given) into a raster.
+class RasterBuilder {
+public:
+    explicit RasterBuilder(const Box& box)
+        : box_(box), w_(box.r - box.l + 1), bits_(static_cast<std::size_t>(box.pixels()), 0) {}
+
+    void plot(long x, long y) {
+        bits_[static_cast<std::size_t>((y - box_.t) * w_ + (x - box_.l))] = 0xFF;
+    }
+
+    // The raster cropped to the ink.
+    Raster finish() const {
+        Box ink;
+        const long h = box_.b - box_.t + 1;
+        for (long y = 0; y < h; ++y)
+            for (long x = 0; x < w_; ++x)
+                if (bits_[static_cast<std::size_t>(y * w_ + x)]) ink.add(x, y);
+        Raster r;
+        if (ink.pixels() == 0) return r;
+        r.left = box_.l + ink.l;
+        r.top = box_.t + ink.t;
+        r.w = ink.r - ink.l + 1;
+        r.h = ink.b - ink.t + 1;
+        r.pitch = (r.w + 7) / 8 * 8;
+        r.mask.assign(static_cast<std::size_t>(r.pitch * r.h), 0);
+        for (long y = 0; y < r.h; ++y)
+            std::memcpy(r.mask.data() + y * r.pitch, bits_.data() + (y + ink.t) * w_ + ink.l,
+                        static_cast<std::size_t>(r.w));
+        return r;
+    }
+
+private:
+    Box box_;
+    long w_;
+    std::vector<std::uint8_t> bits_;
+};
+
 // Pixels in the current colour, clipped to the screen, and the box around them.
 class Painter {
 public:
@@ -111,31 +240,80 @@ public:
         plat::screen().px[static_cast<std::size_t>(iy * SCREEN_W + ix)] = colour_;
         drawn_.add({ix, iy, ix, iy});
     }
-    void fill(long x, long y, long w, long h) {
-        long x0 = std::max(x, 0L), y0 = std::max(y, 0L);
-        long x1 = std::min(x + w, static_cast<long>(SCREEN_W));
-        long y1 = std::min(y + h, static_cast<long>(SCREEN_H));
-        for (long yy = y0; yy < y1; ++yy)
-            for (long xx = x0; xx < x1; ++xx) plot(xx, yy);
-    }
-    // Both end points included.
-    void line(long x0, long y0, long x1, long y1) {
-        long dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
-        long dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
-        long err = dx + dy;
-        for (;;) {
-            plot(x0, y0);
-            if (x0 == x1 && y0 == y1) return;
-            long e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+
+    // A raster with its origin at (ox, oy).
+    void raster(const Raster& r, long ox, long oy) {
+        if (r.w == 0) return;
+        const long x = ox + r.left, y = oy + r.top;
+        if (x < 0 || y < 0 || x + r.w > SCREEN_W || y + r.h > SCREEN_H) {
+            // Partly off the screen: pixel by pixel, each clipped.
+            for (long j = 0; j < r.h; ++j)
+                for (long i = 0; i < r.w; ++i)
+                    if (r.mask[static_cast<std::size_t>(j * r.pitch + i)]) plot(x + i, y + j);
+            return;
         }
+        // Wholly on the screen: eight pixels at a time, each taking the
+        // colour where the mask has ink and keeping its own elsewhere. The
+        // padding of the mask rows is no ink, so where the row has room for
+        // it the padding goes too and changes nothing. The mask is cropped
+        // to the ink, so its box is the box of the pixels drawn.
+        const std::uint64_t ink = 0x0101010101010101ull * colour_;
+        const auto words =
+            static_cast<std::size_t>(x + r.pitch <= SCREEN_W ? r.pitch : r.w) / 8 * 8;
+        const auto n = static_cast<std::size_t>(r.w);
+        std::uint8_t* d = plat::screen().px.data() + y * SCREEN_W + x;
+        const std::uint8_t* m = r.mask.data();
+        for (long j = 0; j < r.h; ++j, d += SCREEN_W, m += r.pitch) {
+            std::size_t i = 0;
+            for (; i < words; i += 8) {
+                std::uint64_t dv, mv;
+                std::memcpy(&dv, d + i, 8);
+                std::memcpy(&mv, m + i, 8);
+                dv = (dv & ~mv) | (ink & mv);
+                std::memcpy(d + i, &dv, 8);
+            }
+            for (; i < n; ++i)
+                if (m[i]) d[i] = colour_;
+        }
+        drawn_.add({static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + r.w - 1),
+                    static_cast<int>(y + r.h - 1)});
     }
 
 private:
     std::uint8_t colour_;
     plat::Rect drawn_;
 };
+
+// The rasters of one font at one scale, made as their characters are first
+// drawn. A few faces are kept, the least recently used making way. Glyphs
+// larger than the game draws are drawn straight onto the screen each time,
+// so the memory kept stays small whatever sizes are asked for.
+struct Face {
+    const void* font = nullptr;  // the stroke font, or nullptr for the bitmap font
+    long key[4] = {};            // the scale: x and y ratios, or the bitmap size
+    std::array<std::unique_ptr<Raster>, 256> glyphs;
+    std::uint64_t used = 0;      // 0: free
+};
+constexpr std::size_t KEPT_FACES = 12;
+constexpr long MAX_KEPT_GLYPH_PIXELS = 96 * 96;
+std::array<Face, KEPT_FACES> faces;
+std::uint64_t faces_used = 0;
+
+Face& face_for(const void* font, const long (&key)[4]) {
+    Face* oldest = &faces[0];
+    for (Face& f : faces) {
+        if (f.used != 0 && f.font == font && std::equal(key, key + 4, f.key)) {
+            f.used = ++faces_used;
+            return f;
+        }
+        if (f.used < oldest->used) oldest = &f;
+    }
+    oldest->font = font;
+    std::copy(key, key + 4, oldest->key);
+    for (auto& g : oldest->glyphs) g.reset();
+    oldest->used = ++faces_used;
+    return *oldest;
+}
 
 void draw_stroke(const plat::DrawState& d, long x, long y, const unsigned char* s) {
     const StrokeFont& f = stroke_glyphs(d);
@@ -144,28 +322,25 @@ void draw_stroke(const plat::DrawState& d, long x, long y, const unsigned char* 
     long left = d.hjust == CENTER_TEXT ? x - w / 2 : d.hjust == RIGHT_TEXT ? x - w : x;
     long base = d.vjust == TOP_TEXT ? y + cap : d.vjust == BOTTOM_TEXT ? y : y + (cap + 1) / 2;
 
+    Face& face = face_for(&f, {sc.x.num, sc.x.den, sc.y.num, sc.y.den});
     Painter p(d.colour);
     long pen = 0;  // font units from the left of the text
     for (; *s; ++s) {
         const plat::fonts::StrokeGlyph& g = f.glyphs[*s];
-        long origin = left + scaled_floor(pen, sc.x);
-        bool down = false;
-        long px = 0, py = 0;
-        for (int i = g.first; i < g.first + g.count; ++i) {
-            plat::fonts::StrokePoint pt = f.points[i];
-            if (pt.x == plat::fonts::PEN_UP) {
-                down = false;
+        const long origin = left + scaled_floor(pen, sc.x);
+        pen += g.advance;
+        std::unique_ptr<Raster>& kept = face.glyphs[*s];
+        if (!kept) {
+            Box box = stroke_box(f, g, sc);
+            if (box.pixels() > MAX_KEPT_GLYPH_PIXELS) {
+                stroke_glyph(p, f, g, sc, origin, base);
                 continue;
             }
-            long cx = origin + scaled_floor(pt.x, sc.x);
-            long cy = base + scaled_round(pt.y, sc.y);
-            if (down) p.line(px, py, cx, cy);
-            else p.plot(cx, cy);
-            px = cx;
-            py = cy;
-            down = true;
+            RasterBuilder rb(box);
+            if (box.pixels() > 0) stroke_glyph(rb, f, g, sc, 0, 0);
+            kept = std::make_unique<Raster>(rb.finish());
         }
-        pen += g.advance;
+        p.raster(*kept, origin, base);
     }
 }
 
@@ -175,13 +350,22 @@ void draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned char* 
     long left = d.hjust == CENTER_TEXT ? x - w / 2 : d.hjust == RIGHT_TEXT ? x - w : x;
     long top = d.vjust == TOP_TEXT ? y : d.vjust == BOTTOM_TEXT ? y - cell + 1 : y - cell / 2;
 
+    const bool keep = cell * cell <= MAX_KEPT_GLYPH_PIXELS;
+    Face& face = face_for(nullptr, {n, 0, 0, 0});
     Painter p(d.colour);
     for (long cx = left; *s; ++s, cx += cell) {
         if (cx >= SCREEN_W || cx + cell <= 0) continue;
-        const auto& rows = plat::fonts::bitmap8x8(*s);
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c)
-                if (rows[static_cast<std::size_t>(r)] & (0x80 >> c)) p.fill(cx + c * n, top + r * n, n, n);
+        if (!keep) {
+            bitmap_glyph(p, *s, n, cx, top);
+            continue;
+        }
+        std::unique_ptr<Raster>& kept = face.glyphs[*s];
+        if (!kept) {
+            RasterBuilder rb(Box{0, 0, cell - 1, cell - 1});
+            bitmap_glyph(rb, *s, n, 0, 0);
+            kept = std::make_unique<Raster>(rb.finish());
+        }
+        p.raster(*kept, cx, top);
     }
 }
 

@@ -31,6 +31,8 @@ struct TextFile {
     // Writing: bytes not yet on the disk, and whether a write has failed.
     std::vector<unsigned char> out;
     bool failed = false;
+    // A stream over memory (fd -1): the length its bytes had "on disk".
+    long disk_length = 0;
 };
 
 namespace {
@@ -135,12 +137,20 @@ TextFile* fopen(const char* name, const char* mode) {
     return f;
 }
 
+TextFile* fopen_memory(std::span<const std::uint8_t> disk) {
+    auto* f = new TextFile;
+    f->data = delivered(std::vector<unsigned char>(disk.begin(), disk.end()));
+    f->disk_length = static_cast<long>(disk.size());
+    open_files().push_back(f);
+    return f;
+}
+
 int fclose(TextFile* f) {
     if (!is_open(f)) return -1;
     auto& v = open_files();
     v.erase(std::find(v.begin(), v.end(), f));
     bool ok = !f->writing || flush(f);
-    if (::close(f->fd) != 0) ok = false;
+    if (f->fd >= 0 && ::close(f->fd) != 0) ok = false;
     delete f;
     return ok ? 0 : -1;
 }
@@ -158,6 +168,7 @@ int fcloseall() {
 // in the buffer.
 long filelength(TextFile* f) {
     if (!is_open(f)) return -1;
+    if (f->fd < 0) return f->disk_length;
     struct stat st {};
     if (::fstat(f->fd, &st) != 0) return -1;
     return static_cast<long>(st.st_size);
@@ -187,7 +198,8 @@ std::size_t fread(void* buf, std::size_t size, std::size_t count, TextFile* f) {
     std::size_t items = std::min(count, avail / size);
     // A last, partial item is taken from the data too, as the C library does.
     std::size_t bytes = items < count ? avail : items * size;
-    std::memcpy(buf, f->data.data() + f->pos, bytes);
+    // An empty stream has no data array at all, not even for 0 bytes.
+    if (bytes > 0) std::memcpy(buf, f->data.data() + f->pos, bytes);
     f->pos += bytes;
     return items;
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace dos {
 
@@ -13,6 +15,10 @@ struct TextFile;
 
 // mode "r" reads, "w" creates or truncates and writes. nullptr on failure.
 TextFile* fopen(const char* name, const char* mode);
+// A read stream over bytes as a file would hold them on disk (copied, so the
+// bytes need not outlive the stream), delivered with the same text-mode
+// rules. Lets the readers of the game's formats run without the disk.
+TextFile* fopen_memory(std::span<const std::uint8_t> disk);
 // Flushes and closes; returns 0, or -1 when a write or the close failed.
 int fclose(TextFile* f);
 // Closes every file still open; returns how many there were.

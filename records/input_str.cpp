@@ -9,6 +9,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/recorder.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
 
@@ -51,6 +52,12 @@ char NextChar(int x, int y) {
 
 std::string InputStr(i16 column, i16 row, i16 length, bool password) {
     WaitScope scope(password ? Wait::SignInPassword : Wait::SignInName);
+    // A recording of the run must not hold the password in the clear.
+    struct Secret {
+        bool on;
+        explicit Secret(bool s) : on(s) { if (on) plat::recorder::secret(true); }
+        ~Secret() { if (on) plat::recorder::secret(false); }
+    } secret(password);
     const int x0 = 8 * column - 4, y = 14 * row - 9;
     auto x = [x0](int k) { return x0 + 8 * k; };
     std::string text(static_cast<std::size_t>(length), ' ');

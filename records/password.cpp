@@ -8,6 +8,8 @@
 
 #include <sodium.h>
 
+#include <cstddef>
+
 #include "platform/dos.h"
 
 namespace {

@@ -28,21 +28,52 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/storage.h"
 
 namespace {
 
 SaveHook hook = nullptr;
 
+// Tests that run the program itself reach the seam through the environment:
+// QOR_TEST_SAVE_KILL=N kills the program (SIGKILL, nothing unwinds) at the
+// N-th step of the run's saves and recoveries, counted from 1, a write
+// after half its bytes; QOR_TEST_SAVE_FAIL=N makes that step fail as the
+// system would. Unset, every step runs.
+long step_from_environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::strtol(v, nullptr, 10) : 0;
+}
+const long KILL_AT = step_from_environment("QOR_TEST_SAVE_KILL");
+const long FAIL_AT = step_from_environment("QOR_TEST_SAVE_FAIL");
+long steps_run = 0;
+
+SaveFault environment_fault() {
+    if (KILL_AT <= 0 && FAIL_AT <= 0) return SaveFault::None;
+    ++steps_run;
+    if (steps_run == KILL_AT) return SaveFault::Crash;
+    return steps_run == FAIL_AT ? SaveFault::Fail : SaveFault::None;
+}
+
 // What the test's hook makes of a step.
 SaveFault fault(SaveStep step, const char* name, const char* to = nullptr,
                 std::span<const std::uint8_t> bytes = {}) {
-    return hook ? hook(step, name, to, bytes) : SaveFault::None;
+    return hook ? hook(step, name, to, bytes) : environment_fault();
+}
+
+// The program stops here: killed for real when the environment asked,
+// else by the exception the in-process tests catch.
+[[noreturn]] void crash() {
+    if (KILL_AT > 0 && !hook) std::raise(SIGKILL);
+    throw SaveCrash{};
 }
 
 // True when the step is to fail; does not return when it is to stop the program.
 bool fails(SaveStep step, const char* name, const char* to = nullptr) {
     SaveFault f = fault(step, name, to);
-    if (f == SaveFault::Crash) throw SaveCrash{};
+    if (f == SaveFault::Crash) crash();
     return f == SaveFault::Fail;
 }
 
@@ -82,7 +113,7 @@ bool write_file(const char* name, std::string_view text) {
         // Half the bytes reach the disk, as when it fills up or the program
         // is stopped in the middle of the write.
         write_all(f.fd, bytes.data(), bytes.size() / 2);
-        if (w == SaveFault::Crash) throw SaveCrash{};
+        if (w == SaveFault::Crash) crash();
         return false;
     }
     if (!write_all(f.fd, bytes.data(), bytes.size())) return false;
@@ -110,7 +141,9 @@ bool sync_dir() {
     Fd d;
     d.fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d.fd < 0) return false;
-    return ::fsync(d.fd) == 0 || errno == EINVAL;
+    if (::fsync(d.fd) != 0 && errno != EINVAL) return false;
+    // The browser build keeps its files in a database: each sync writes it.
+    return plat::flush_storage();
 }
 
 // The commit marker: its name in the directory is all it says.

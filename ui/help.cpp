@@ -65,6 +65,11 @@ void LoadText() {
     // The start-up has checked the file against the sum file; this only keeps
     // a missing one from being read.
     if (f == nullptr) return;
+    ReadText(f);
+    dos::fclose(f);
+}
+
+void ReadText(dos::TextFile* f) {
     char buf[42];
     for (int i = 0; i < HEADINGS; ++i) dos::fgets(buf, 41, f);
     for (int i = 0; i < LINES; ++i) {
@@ -75,7 +80,6 @@ void LoadText() {
         std::memcpy(TEXT[i], buf, n);
         TEXT[i][n] = 0;
     }
-    dos::fclose(f);
 }
 
 void Help(int again) {

@@ -2,4 +2,8 @@
 // by page by Help (ui/windows.h).
 #pragma once
 
+#include "platform/textfile.h"
+
 void LoadText();
+// The same from an open stream, which it leaves open.
+void ReadText(dos::TextFile* f);

@@ -44,7 +44,29 @@ std::optional<std::uint64_t> number(std::string_view s, std::uint64_t max) {
     return v;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// A piece of the script quoted in a message: control bytes shown as \xNN so
+// that they cannot act on the terminal, and a long piece cut (at a character
+// boundary) so that the message stays one readable line.
+std::string quoted(std::string_view s) {
+    constexpr std::size_t MAX_SHOWN = 40;  // characters of the message, escapes counted
+    std::string out = "'";
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        // A long piece is cut before a character, never inside one (unless
+        // the bytes are no UTF-8 at all: a run of continuation bytes).
+        if (out.size() > MAX_SHOWN && ((b & 0xC0) != 0x80 || out.size() > MAX_SHOWN + 3)) break;
+        if (b < 32 || b == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    if (i < s.size()) out += "...";
+    return out + "'";
+}
 
 // Parses one command line; the words after the command are in args, the
 // text after the command word and one blank in rest.

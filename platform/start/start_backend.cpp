@@ -1,5 +1,19 @@
 #include "platform/start.h"
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page is the only screen there is.
+#include "platform/web/web_backend.h"
+
+namespace plat {
+
+bool start_backend(const BackendOptions& opt, std::string* error) { return web::start(opt, error); }
+
+std::optional<unsigned> script_seed() { return std::nullopt; }
+
+void stop_backend() { web::stop(); }
+
+}  // namespace plat
+#else
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -23,3 +37,4 @@ void stop_backend() {
 }
 
 }  // namespace plat
+#endif

@@ -34,8 +34,8 @@ const StoredText TEXTS[] = {
     {"TITLE_SIGNIN", TITLE_SIGNIN, sizeof TITLE_SIGNIN, 11, "Игра в Qor!"},
     {"TITLE_TOPTEN", TITLE_TOPTEN, sizeof TITLE_TOPTEN, 11, "Игра в Qor!"},
     {"CLOSING", CLOSING, sizeof CLOSING, 20, "До встречи за столом"},
-    {"INTRO_TITLE", INTRO_TITLE, sizeof INTRO_TITLE, 9, "Карты Qor"},
-    {"INTRO_TOP", INTRO_TOP, sizeof INTRO_TOP, 36, "Карточная игра. Вы против компьютера"},
+    {"INTRO_TITLE", INTRO_TITLE, sizeof INTRO_TITLE, 9, "Играй еще"},
+    {"INTRO_TOP", INTRO_TOP, sizeof INTRO_TOP, 36, "Игра Qor: один на один с компьютером"},
     {"INTRO_BOTTOM", INTRO_BOTTOM, sizeof INTRO_BOTTOM, 10, "Удачи Вам!"},
 };
 

@@ -82,7 +82,8 @@ fs::path scratch(const std::string& tag) {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + tag;
     for (char& c : name)
         if (c == '/') c = '_';
-    fs::path p = fs::path(::testing::TempDir()) / ("e2e_" + name);
+    // The process id keeps two test runs at once (two build trees) apart.
+    fs::path p = fs::path(::testing::TempDir()) / ("e2e_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -1,13 +1,33 @@
 // Recording a run and playing the recording: the same game, event by event.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "platform/textfile.h"
+#include "records/sav_format.h"
 
 #include "tests/e2e/e2e_support.h"
 
 namespace {
 
 using namespace e2e;
+
+// The names and numbers of the records file in dir, one line each.
+std::string records_without_passwords(const fs::path& dir) {
+    const std::string bytes = read(dir / "qor.sav");
+    dos::TextFile* f =
+        dos::fopen_memory({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    PlayerRecord table[10];
+    const bool ok = ReadSav(f, table);
+    dos::fclose(f);
+    if (!ok) return "unreadable";
+    std::string s;
+    for (const PlayerRecord& r : table)
+        s += std::string(r.name, 20) + " " + std::to_string(r.rating) + " " + std::to_string(r.games) +
+             " " + std::to_string(r.wins) + "\n";
+    return s;
+}
 
 TEST(Recording, OfSelfPlayReplaysToTheSameTrace) {
     fs::path played = game_dir("_played"), replayed = game_dir("_replayed");
@@ -19,14 +39,16 @@ TEST(Recording, OfSelfPlayReplaysToTheSameTrace) {
     fs::copy_file(played / "r.txt", replayed / "r.txt");
 
     // No --seed and no --bot: the recording alone plays the game. It ends
-    // where the driver left, with the script used up.
+    // as the driver left, through the exit query (F10, Y).
     Result b = qor(replayed, {"--script", "r.txt", "--trace", "b.jsonl", "--record", "again.txt"});
-    EXPECT_EQ(b.status, 3) << b.err;
+    EXPECT_EQ(b.status, 0) << b.err;
     const std::string trace = read(played / "a.jsonl");
     ASSERT_EQ(events(lines(played / "a.jsonl"), "match_end").size(), 2u);
     EXPECT_EQ(read(replayed / "b.jsonl"), trace);
-    // The records written as the matches ended are the same too.
-    EXPECT_EQ(read(replayed / "qor.sav"), read(played / "qor.sav"));
+    // The records written as the matches ended are the same too, but for the
+    // stored passwords: the recording keeps none, and the replay signs in
+    // with placeholders.
+    EXPECT_EQ(records_without_passwords(replayed), records_without_passwords(played));
     // Recording the replay writes the recording again.
     EXPECT_EQ(read(replayed / "again.txt"), recording);
 }

@@ -1,0 +1,31 @@
+// The calls the program makes into the page (see page_calls.h). The page's
+// own script (qor_page.js) keeps the state: Module.qorPage.
+mergeInto(LibraryManager.library, {
+  qor_web_open: function() { return Module.qorPage ? Module.qorPage.open() : 0; },
+  qor_web_close: function() { if (Module.qorPage) Module.qorPage.close(); },
+  qor_web_present: function(ptr, x, y, w, h) { Module.qorPage.present(HEAPU8, ptr, x, y, w, h); },
+  qor_web_cursor: function(shown) { Module.qorPage.cursor(shown !== 0); },
+  qor_web_now: function() { return performance.now() - Module.qorPage.t0; },
+  qor_web_events: function(out, max) {
+    var q = Module.qorPage.queue;
+    var n = Math.min((q.length / 5) | 0, max);
+    for (var i = 0; i < n * 5; ++i) HEAP32[(out >> 2) + i] = q[i];
+    q.splice(0, n * 5);
+    return n;
+  },
+  qor_web_sleep__deps: ['$Asyncify'],
+  qor_web_sleep: function(ms, forInput) {
+    return Asyncify.handleSleep(function(wakeUp) { Module.qorPage.sleep(ms, forInput !== 0, wakeUp); });
+  },
+  qor_web_tone: function(at, hz, enabled) { Module.qorPage.tone(at, hz >>> 0, enabled !== 0); },
+  qor_web_sync_storage__deps: ['$Asyncify', '$FS'],
+  qor_web_sync_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      FS.syncfs(false, function(err) {
+        if (err) console.error('qor: the records could not be written to the browser storage', err);
+        Module.qorPage.synced += 1;
+        wakeUp();
+      });
+    });
+  },
+});

@@ -1,0 +1,31 @@
+# The browser build of the program: qor.js, qor.wasm and qor.data (the
+# distributed files under /dist of the virtual file system) beside our own
+# page in ${QOR_SITE_DIR}, which any static server can host.
+set(QOR_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
+set(web ${CMAKE_SOURCE_DIR}/platform/web)
+file(MAKE_DIRECTORY ${QOR_SITE_DIR})
+
+set_target_properties(qor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOR_SITE_DIR} SUFFIX ".js")
+set(preload)
+foreach(f cards.pic qortext.hlp qor.sav qor.sum)
+  list(APPEND preload "SHELL:--preload-file ${QOR_GAME_DIR}/${f}@/dist/${f}")
+endforeach()
+target_link_options(qor PRIVATE
+  ${preload}
+  "SHELL:--js-library ${web}/library_qor.js"
+  -lidbfs.js
+  # The waits give the thread back to the browser and resume where they were.
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['qor_web_sleep','qor_web_sync_storage']"
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+set_property(TARGET qor APPEND PROPERTY LINK_DEPENDS ${web}/library_qor.js
+  ${QOR_GAME_DIR}/cards.pic ${QOR_GAME_DIR}/qortext.hlp ${QOR_GAME_DIR}/qor.sav ${QOR_GAME_DIR}/qor.sum)
+
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${web}/qor_page.js ${QOR_SITE_DIR}
+  DEPENDS ${web}/index.html ${web}/qor_page.js
+  VERBATIM)

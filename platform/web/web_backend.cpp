@@ -1,0 +1,329 @@
+// The browser backend. The program keeps its one thread; a wait gives it back
+// to the browser (through the page's sleep, which an event cuts short), so an
+// idle page costs nothing and the tab never stops answering.
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/storage.h"
+#include "platform/surface.h"
+#include "platform/web/page_calls.h"
+
+namespace plat::web {
+namespace {
+
+// With a feeder playing, the pause it leaves at each wait so a person can
+// follow the game (none when the clock is the game's own).
+constexpr std::int64_t FEED_PAUSE_MS = 150;
+// The longest the program goes without giving the browser its turn.
+constexpr double YIELD_EVERY_MS = 15;
+// The longest single sleep: a wait without a deadline still wakes now and then.
+constexpr std::int64_t MAX_SLEEP_MS = 10000;
+
+// The page's clock; or, for self-play, a virtual one that jumps over every
+// delay so a whole match plays in seconds.
+struct PageClock final : Clock {
+    bool virtual_time = false;
+    std::int64_t virtual_ms = 0;
+    std::int64_t now_ms() override {
+        return virtual_time ? virtual_ms : static_cast<std::int64_t>(qor_web_now());
+    }
+};
+
+// The screen as RGBA for the canvas: only the dirty part is converted and put.
+class Canvas final : public Video, public Pointer {
+public:
+    void open() override {
+        opened_ = qor_web_open() != 0;
+        palette_.fill(0xFFFFFFFFu);
+    }
+
+    void close() override {
+        if (opened_) qor_web_close();
+        opened_ = false;
+    }
+
+    void present(const Surface& s, const Rect& dirty) override {
+        if (!opened_ || dirty.empty()) return;
+        std::array<std::uint32_t, 16> pal{};
+        for (std::size_t i = 0; i < 16; ++i) {
+            std::uint32_t rgb = hw_rgb(s.palette[i]);
+            // Bytes R, G, B, A in memory, as ImageData wants them.
+            pal[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        }
+        Rect r = dirty;
+        if (pal != palette_) {
+            palette_ = pal;
+            r = Rect::full();
+        }
+        r.l = std::max(r.l, 0);
+        r.t = std::max(r.t, 0);
+        r.r = std::min(r.r, SCREEN_W - 1);
+        r.b = std::min(r.b, SCREEN_H - 1);
+        if (r.empty()) return;
+        for (int y = r.t; y <= r.b; ++y) {
+            const std::uint8_t* src = &s.px[static_cast<std::size_t>(y * SCREEN_W)];
+            std::uint32_t* dst = &rgba_[static_cast<std::size_t>(y * SCREEN_W)];
+            for (int x = r.l; x <= r.r; ++x) dst[x] = palette_[src[x] & 15];
+        }
+        qor_web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), r.l, r.t, r.r - r.l + 1,
+                        r.b - r.t + 1);
+    }
+
+    // The browser draws its own pointer over the canvas, where the user's
+    // hand put it; the driver only says whether it is to be seen.
+    void show_cursor(bool shown, int, int) override {
+        if (shown == cursor_shown_) return;
+        cursor_shown_ = shown;
+        qor_web_cursor(shown ? 1 : 0);
+    }
+
+    // A page may not move the user's pointer: the driver's position moves alone.
+    void warp(int, int) override {}
+
+private:
+    bool opened_ = false;
+    bool cursor_shown_ = false;
+    std::array<std::uint32_t, 16> palette_{};
+    std::array<std::uint32_t, SCREEN_W * SCREEN_H> rgba_{};
+};
+
+struct Audio final : Speaker {
+    bool enabled = true;
+    void tone(std::int64_t at_ms, unsigned hz) override {
+        qor_web_tone(static_cast<double>(at_ms), hz, enabled ? 1 : 0);
+    }
+};
+
+// The UTF-8 bytes of one Unicode character.
+std::string utf8_of(std::uint32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+class Events final : public Input {
+public:
+    PageClock* clock = nullptr;
+    bool live = false;
+
+    void wait(std::int64_t deadline, bool until_input) override {
+        if (!live) return;
+        input_ = false;
+        buttons_handed_ = false;
+        if (until_input && idle_since_ < 0) idle_since_ = clock->now_ms();
+        for (;;) {
+            take_events();
+            std::int64_t now = clock->now_ms();
+            keys_.tick(now);
+            deliver_keys();
+            if (until_input && input_) break;
+            if (held_ && !until_input) {
+                // A second change of the buttons waits for the next wait.
+                sleep_until(deadline);
+                break;
+            }
+            if (now >= deadline) break;
+            Feeder f = feeder();
+            std::int64_t pause = clock->virtual_time ? 0 : FEED_PAUSE_MS;
+            if (until_input && f && now >= idle_since_ + pause) {
+                idle_since_ = now;
+                if (f()) {
+                    idle_since_ = -1;
+                    yield_if_due();
+                    break;
+                }
+            }
+            if (clock->virtual_time) {
+                // Nothing comes from outside in time of its own: a delay is
+                // over at once, a wait for input gets the browser's turn.
+                if (!until_input) {
+                    clock->virtual_ms = deadline;
+                    yield_if_due();
+                    break;
+                }
+                // The feeder had nothing to give: time goes on towards the
+                // deadline, slowly enough that the page stays idle.
+                clock->virtual_ms = std::min(deadline, clock->virtual_ms + 100);
+                sleep_for(10, true);
+                continue;
+            }
+            std::int64_t wake = deadline;
+            if (auto due = keys_.due()) wake = std::min(wake, *due);
+            if (until_input && f) wake = std::min(wake, idle_since_ + pause);
+            sleep_for(static_cast<int>(std::clamp<std::int64_t>(wake - now, 0, MAX_SLEEP_MS)), until_input);
+        }
+    }
+
+    void reset() {
+        keys_.reset();
+        held_ = false;
+        page_buttons_ = 0;
+        idle_since_ = -1;
+    }
+
+private:
+    void sleep_for(int ms, bool for_input = false) {
+        qor_web_sleep(ms, for_input ? 1 : 0);
+        last_yield_ = qor_web_now();
+    }
+
+    void sleep_until(std::int64_t deadline) {
+        std::int64_t left = deadline - clock->now_ms();
+        if (left > 0) sleep_for(static_cast<int>(std::min(left, MAX_SLEEP_MS)));
+    }
+
+    void yield_if_due() {
+        if (qor_web_now() - last_yield_ >= YIELD_EVERY_MS) sleep_for(0);
+    }
+
+    void user_input() {
+        input_ = true;
+        idle_since_ = -1;
+    }
+
+    void deliver_keys() {
+        for (std::uint16_t code : keys_.take()) {
+            key_arrived(code);
+            user_input();
+        }
+    }
+
+    void take_events() {
+        for (;;) {
+            if (held_) {
+                if (buttons_handed_) return;
+                held_ = false;
+                button(held_event_[0], held_event_[1], held_event_[2], held_event_[3]);
+                continue;
+            }
+            if (next_ >= count_) {
+                next_ = 0;
+                count_ = qor_web_events(queue_.data(), static_cast<int>(queue_.size() / 5));
+                if (count_ == 0) return;
+            }
+            const std::int32_t* e = &queue_[static_cast<std::size_t>(next_ * 5)];
+            ++next_;
+            handle(e);
+        }
+    }
+
+    void handle(const std::int32_t* e) {
+        std::int64_t now = clock->now_ms();
+        switch (e[0]) {
+            case KEY_DOWN:
+                // The page sends the key translator's own modifier bits.
+                keys_.key_down(e[1], static_cast<unsigned>(e[2]), e[3] != 0, now);
+                if (e[4] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[4])), now);
+                deliver_keys();
+                break;
+            case KEY_UP:
+                keys_.key_up(e[1], now);
+                deliver_keys();
+                break;
+            case MOUSE_MOVE:
+                pointer_moved(e[1], e[2]);
+                break;
+            case MOUSE_BUTTON:
+                button(e[1], e[2], e[3], e[4]);
+                break;
+            case BLUR:
+                keys_.reset();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Hands over at most one change of the buttons per wait; a second one is
+    // held, with every event behind it, for the next.
+    void button(int x, int y, int bit, int down) {
+        int mask = down ? (page_buttons_ | bit) : (page_buttons_ & ~bit);
+        if (mask == page_buttons_) return;
+        if (buttons_handed_) {
+            held_ = true;
+            held_event_ = {x, y, bit, down};
+            return;
+        }
+        pointer_moved(x, y);
+        page_buttons_ = mask;
+        buttons_changed(mask);
+        buttons_handed_ = true;
+        user_input();
+    }
+
+    sdl::KeyTranslator keys_;
+    std::array<std::int32_t, 5 * 64> queue_{};
+    int next_ = 0, count_ = 0;
+    bool input_ = false;
+    bool buttons_handed_ = false;
+    int page_buttons_ = 0;
+    bool held_ = false;
+    std::array<int, 4> held_event_{};
+    std::int64_t idle_since_ = -1;
+    double last_yield_ = 0;
+};
+
+PageClock clock_store;
+Canvas canvas_store;
+Audio audio_store;
+Events events_store;
+bool running = false;
+
+bool sync_storage() {
+    qor_web_sync_storage();
+    return true;
+}
+
+}  // namespace
+
+bool start(const BackendOptions& opt, std::string*) {
+    clock_store = PageClock{};
+    // Self-play in the page runs on the game's own clock.
+    clock_store.virtual_time = feeder() != nullptr;
+    audio_store.enabled = opt.sound && !clock_store.virtual_time;
+    events_store.clock = &clock_store;
+    events_store.reset();
+    events_store.live = true;
+
+    Backend b;
+    b.clock = &clock_store;
+    b.input = &events_store;
+    b.video = &canvas_store;
+    b.pointer = &canvas_store;
+    b.speaker = &audio_store;
+    install(b);
+    set_storage_flusher(&sync_storage);
+    running = true;
+    return true;
+}
+
+void stop() {
+    if (!running) return;
+    running = false;
+    events_store.live = false;
+    qor_web_tone(static_cast<double>(clock_store.now_ms()), 0, 0);
+    canvas_store.close();
+    set_storage_flusher(nullptr);
+}
+
+}  // namespace plat::web

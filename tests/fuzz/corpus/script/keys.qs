@@ -1,0 +1,14 @@
+seed 4294967295
+key Up
+key Down
+key Left
+key Right
+key PgUp
+key PgDn
+key Home
+key End
+key Space
+key Backspace
+key Tab
+key a
+key 9

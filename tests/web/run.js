@@ -1,0 +1,164 @@
+// The browser build in Chromium: it plays exactly like the native program,
+// keeps its records in the browser's storage across visits, and stays idle
+// while it waits. Environment: QOR_SITE (the built page folder), QOR_GAME
+// (a native game folder: the qor program and its data files).
+'use strict';
+const {test, before, after} = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+const {serve} = require('./serve');
+const b = require('./browser');
+
+const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
+const GAME = path.resolve(process.env.QOR_GAME || path.join(__dirname, '../../build/game'));
+
+let server, base;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, 'qor.wasm')), `no web build in ${SITE}: run scripts/build-web`);
+  server = await serve(SITE);
+  base = `http://127.0.0.1:${server.address().port}/`;
+});
+after(() => server && server.close());
+
+// The native program's screens for an input script, in a fresh game folder.
+function nativeShots(script) {
+  // The tone log too: "start_ms hz length_ms" lines.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qor-web-native-'));
+  for (const f of ['cards.pic', 'qortext.hlp', 'qor.sav', 'qor.sum']) fs.copyFileSync(path.join(GAME, f), path.join(dir, f));
+  fs.writeFileSync(path.join(dir, 's.txt'), script);
+  execFileSync(path.join(GAME, 'qor'), ['--headless', '--script', 's.txt', '--dir', dir, '--tones', 'tones.txt'],
+    {stdio: 'pipe'});
+  return dir;
+}
+
+// One session, by keys (Latin, Cyrillic and an Alt number) and clicks: the title, the
+// sign-in of a new player, a card picked by keys and laid by a click, the
+// menu opened and closed, the exit. Each screen is one the native program
+// shows, pixel for pixel, at that wait: what blinks is caught by the native
+// program at every 100 ms of a whole second and more.
+const STEPS = [
+  {shot: 'title'},
+  {key: 'Enter', shot: 'signin'},
+  {key: 'Enter'}, {russian: 'Вас'}, {alt: 239, shot: 'name'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
+  {key: 'Enter', shot: 'table'},
+  {click: [320, 175]}, {key: 'ArrowRight'}, {key: 'Space', shot: 'picked'},
+  {click: [320, 100], shot: 'played'},
+  {key: 'Escape', shot: 'menu'},
+  {key: 'Escape', shot: 'closed'},
+  {key: 'F10'}, {key: 'y'},
+];
+const BLINK_SHOTS = 13;
+const SCRIPT_KEYS = {Enter: 'Enter', ArrowRight: 'Right', Space: 'Space', Escape: 'Esc', F10: 'F10', y: 'y'};
+
+function scriptOf(steps) {
+  const lines = ['seed 11'];
+  for (const s of steps) {
+    if (s.key) lines.push('key ' + SCRIPT_KEYS[s.key]);
+    if (s.russian) lines.push('text ' + s.russian);
+    if (s.type) lines.push('text ' + s.type);
+    if (s.alt) lines.push('alt ' + s.alt);
+    if (s.click) lines.push(`click ${s.click[0]} ${s.click[1]}`);
+    if (s.shot) {
+      for (let k = 0; k < BLINK_SHOTS; ++k) lines.push(`shot ${s.shot}-${k}.png`, 'wait 100');
+    }
+  }
+  return lines.join('\n') + '\n';
+}
+
+test('a session by keys and clicks shows the native screens and ends on the closing line', async () => {
+  const native = nativeShots(scriptOf(STEPS));
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(base + '?seed=11');
+    for (const s of STEPS) {
+      await b.settle(page);
+      if (s.key) await page.keyboard.press(s.key);
+      if (s.russian) await b.typeRussian(page, s.russian);
+      if (s.type) await page.keyboard.type(s.type);
+      if (s.alt) await b.altNumber(page, s.alt);
+      if (s.click) await b.click(page, s.click[0], s.click[1]);
+      if (s.shot) {
+        if (s.key || s.click) await b.settle(page);
+        const got = await b.screen(page);
+        let least = Infinity;
+        for (let k = 0; k < BLINK_SHOTS && least > 0; ++k) {
+          least = Math.min(least, b.differing(got, await b.decodePng(page, path.join(native, `${s.shot}-${k}.png`))));
+        }
+        assert.strictEqual(least, 0, `screen "${s.shot}" is none of the native program's`);
+      }
+    }
+    await page.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 10000});
+    assert.match(await page.textContent('#text'), /До встречи за столом/);
+    assert.ok(await page.locator('#screen').isHidden());
+    // The speaker: the same tones as the native program's, each scheduled
+    // on the audio clock for exactly its length.
+    const want = fs.readFileSync(path.join(native, 'tones.txt'), 'utf8').trim().split('\n')
+      .map((l) => l.split(' ').map(Number)).map(([, hz, ms]) => [hz, ms]);
+    const log = await page.evaluate(() => qorPage.toneLog);
+    const got = [];
+    for (let k = 0; k + 1 < log.length; ++k) {
+      if (log[k][1] !== 0) got.push([log[k][1], Math.round((log[k + 1][2] - log[k][2]) * 1000 * 1000) / 1000]);
+    }
+    assert.ok(want.length > 0);
+    assert.deepStrictEqual(got, want);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+    fs.rmSync(native, {recursive: true, force: true});
+  }
+});
+
+test('the screen is shown at 4:3 with sharp pixels, in the page and in full screen', async () => {
+  const {page, close} = await b.launch();
+  try {
+    await page.goto(base);
+    await b.settle(page);
+    const ratio = async () => {
+      const box = await page.locator('#screen').boundingBox();
+      return box.width / box.height;
+    };
+    assert.ok(Math.abs(await ratio() - 4 / 3) < 0.01);
+    assert.strictEqual(await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering), 'pixelated');
+    // F11 is the page's: it reaches the program as no key at all.
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+    assert.ok(Math.abs(await ratio() - 4 / 3) < 0.01);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  } finally {
+    await close();
+  }
+});
+
+// The records are written to IndexedDB at every save: a match played by the
+// self-play driver is on the sign-in screen of the next visit, and the
+// distributed records do not come back over it.
+test('a finished match is kept in the browser across a reload', async () => {
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(base);
+    await b.settle(page);
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    const empty = await b.screen(page);
+    await page.goto(base + '?bot=1&seed=3');
+    await page.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 120000});
+    const saved = await page.evaluate(() => Array.from(FS.readFile('/qor/qor.sav')));
+    await page.goto(base);
+    await b.settle(page);
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    const after = await b.screen(page);
+    assert.ok(b.differing(empty, after) > 0, 'the sign-in screen shows no new record');
+    const kept = await page.evaluate(() => Array.from(FS.readFile('/qor/qor.sav')));
+    assert.deepStrictEqual(kept, saved);
+    const dist = await page.evaluate(() => Array.from(FS.readFile('/dist/qor.sav')));
+    assert.notDeepStrictEqual(kept, dist);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
