@@ -20,7 +20,6 @@ constexpr Popup QUERY{196, 163, 444, 187, 14, 8, 199, 165, 441, 185};
 
 constexpr auto QUESTION = cp866::text("Хотите закончить игру [Y/N]?");
 
-constexpr int ESC = 1, Y = 21, N = 49;
 
 }  // namespace
 
@@ -29,24 +28,8 @@ void NewPlayer(int again) {
     Image saved;
     OpenPopup(QUERY, saved);
     outtextxy(320, 174, QUESTION);
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
-    bool yes = false;
-    for (;;) {
-        int x = 0, y = 0;
-        const int click = WaitInput(x, y);
-        if (click == 0) {
-            const int scan = bioskey(0) / 256;
-            if (scan != Y && scan != N && scan != ESC) continue;
-            yes = scan == Y;
-        } else {
-            // The window's two rightmost columns and two lowest rows count as
-            // outside.
-            yes = click == 1 && x >= 196 && x <= 442 && y >= 163 && y <= 185;
-        }
-        break;
-    }
+    // The window's two rightmost columns and two lowest rows count as outside.
+    bool yes = AnswerYesNo(196, 442, 163, 185);
     ClosePopup(QUERY, saved);
 
     if (yes) {

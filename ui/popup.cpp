@@ -58,3 +58,17 @@ int WaitInput(int& x, int& y) {
         dos::idle();
     }
 }
+
+bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi) {
+    constexpr int ESC = 1, Y = 21, N = 49;
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+    for (;;) {
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
+        if (click != 0) return click == 1 && x >= x_lo && x <= x_hi && y >= y_lo && y <= y_hi;
+        const int scan = bioskey(0) / 256;
+        if (scan == Y || scan == N || scan == ESC) return scan == Y;
+    }
+}

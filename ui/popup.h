@@ -37,3 +37,9 @@ void ClosePopup(const Popup& w, Image& saved);
 // the position of the click. It neither empties the buffer nor shows the
 // cursor: each window does both in its own order first.
 int WaitInput(int& x, int& y);
+
+// The answer to a yes/no query whose window is drawn: after the window's
+// 100 ms pause, with the cursor shown and the keyboard emptied, Y or a left
+// click inside x_lo..x_hi, y_lo..y_hi is yes; N, Esc, a right click or a left
+// click elsewhere is no; other keys are ignored.
+bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi);

@@ -20,31 +20,14 @@ constexpr Popup QUERY{236, 163, 404, 187, 15, 8, 240, 166, 400, 184};
 constexpr auto SOUND_ON = cp866::text("Звук включен");
 constexpr auto SOUND_OFF = cp866::text("Звук выключен");
 
-constexpr int ESC = 1, Y = 21, N = 49;
 
 // Asks once. Returns only on a no; a yes ends the program with the window
 // still on the screen (the shutdown puts the text screen back anyway).
 void ask(Image& saved) {
     OpenBox(QUERY, saved);
     outtextxy(320, 174, T10);
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
-    bool yes = false;
-    for (;;) {
-        int x = 0, y = 0;
-        const int click = WaitInput(x, y);
-        if (click == 0) {
-            const int scan = bioskey(0) / 256;
-            if (scan != Y && scan != N && scan != ESC) continue;
-            yes = scan == Y;
-        } else {
-            // The window's two rightmost columns and two lowest rows count as
-            // outside.
-            yes = click == 1 && x >= 236 && x <= 402 && y >= 163 && y <= 185;
-        }
-        break;
-    }
+    // The window's two rightmost columns and two lowest rows count as outside.
+    bool yes = AnswerYesNo(236, 402, 163, 185);
     if (yes) {
         trace_exit();
         dos::exit(0);
