@@ -3,12 +3,14 @@
 # cost per match at several run lengths (it should stay flat), and peak memory.
 # usage: bench/selfplay_bench.sh [BUILD_DIR] [COUNTS...]
 #
-# Each count is run QOR_BENCH_RUNS times (default 3) and the median wall time
-# is shown; the machine's other load shows as spread between the runs, which
-# the median damps. The game directory is made under QOR_BENCH_TMP (default
-# /dev/shm when it is writable, else the system's temporary directory): the
-# records are saved durably after every match, so on a disk the figure would
-# measure the disk's syncs rather than the program.
+# Each count is run QOR_BENCH_RUNS times (default 3) after one untimed run,
+# and the median wall time is shown; the machine's other load shows as
+# spread between the runs, which the median damps (selfplay_instructions.sh
+# counts instructions instead, which load does not move). The game directory
+# is made under QOR_BENCH_TMP (default /dev/shm when it is writable, else the
+# system's temporary directory): the records are saved durably after every
+# match, so on a disk the figure would measure the disk's syncs rather than
+# the program.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -24,6 +26,10 @@ dir=$(mktemp -d "$tmp/qor-bench.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 cp "$game"/cards.pic "$game"/qortext.hlp "$dir"/
 echo "game directory on $(df -PT "$dir" | awk 'NR == 2 { print $2 }') ($dir), median of $runs runs"
+# A run that is not timed first, so that the figures do not include the
+# processor (or the virtual machine) waking up from idle.
+for f in qor.sav qor.sum; do [ -e "$game/$f" ] && cp "$game/$f" "$dir"/; done
+"$game/qor" --headless --dir "$dir" --bot 300 --seed 1 > /dev/null 2>&1 || true
 printf '%-10s %12s %14s %12s\n' matches seconds "ms/match" "peak RSS KB"
 for n in "${counts[@]}"; do
   times=()

@@ -26,12 +26,21 @@ namespace {
 using i64 = std::int64_t;
 __extension__ typedef __int128 i128;
 
-// One span: the outlines' spans are mostly a few pixels long, so those are
-// written here in one or two words; longer ones go to the row writer.
+// One span: the spans of outlines and ovals are short, so those are written
+// here in a few stores; long ones go to the row writer.
 void fill_span(std::uint8_t* d, std::size_t n, std::uint8_t colour) {
     const std::uint64_t eight = 0x0101010101010101ull * colour;
-    if (n >= 16) {
+    if (n >= 128) {
         plat::rows::fill(d, 0, n, 1, colour);
+    } else if (n >= 16) {
+#if defined(__SSE2__)
+        const __m128i piece = _mm_set1_epi8(static_cast<char>(colour));
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), piece);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), piece);
+#else
+        plat::rows::fill(d, 0, n, 1, colour);
+#endif
     } else if (n >= 8) {
         std::memcpy(d, &eight, 8);
         std::memcpy(d + n - 8, &eight, 8);
@@ -254,11 +263,19 @@ void line(int x1, int y1, int x2, int y2) {
     const i64 ady = dy < 0 ? -dy : dy;
     const i64 sy = dy < 0 ? -1 : 1;
     if (dx >= ady) {
+        // Neighbouring columns on the same row go as one span.
+        i64 run_start = 0, run_y = 0;
+        bool in_run = false;
         for (i64 x = std::max<i64>(x1, 0); x <= std::min<i64>(x2, SCREEN_W - 1); ++x) {
             i64 k = x - x1;
-            i64 off = dx == 0 ? 0 : rounded_ratio(k, ady, dx);
-            p.plot(x, y1 + sy * off);
+            i64 y = y1 + sy * (dx == 0 ? 0 : rounded_ratio(k, ady, dx));
+            if (in_run && y == run_y) continue;
+            if (in_run) p.span(run_y, run_start, x - 1);
+            run_start = x;
+            run_y = y;
+            in_run = true;
         }
+        if (in_run) p.span(run_y, run_start, std::min<i64>(x2, SCREEN_W - 1));
     } else {
         i64 ylo = std::max<i64>(std::min(y1, y2), 0);
         i64 yhi = std::min<i64>(std::max(y1, y2), SCREEN_H - 1);

@@ -74,7 +74,7 @@ void decode_row(const std::uint8_t* block, std::uint64_t w, std::uint64_t by, st
             std::memcpy(out + 8 * k, &v, 8);
         } else {
             std::memcpy(eight, &v, 8);
-            std::memcpy(out + 8 * k, eight, n);
+            std::memcpy(out + 8 * k, eight, static_cast<std::size_t>(n));
         }
     }
 }
@@ -86,37 +86,40 @@ constexpr std::size_t KEPT_BLOCKS = 16;
 constexpr std::uint64_t MAX_KEPT_PIXELS = 32 * 1024;
 
 struct Kept {
-    const std::uint8_t* address = nullptr;  // of the buffer last seen with these bytes
-    std::vector<std::uint8_t> bytes;        // the block's bytes, header included
-    std::vector<std::uint8_t> pixels;       // width x height pixel indices, row by row
-    std::uint64_t used = 0;                 // when last put, for replacing the oldest
+    std::vector<std::uint8_t> bytes;   // the block's bytes, header included
+    std::vector<std::uint8_t> pixels;  // width x height pixel indices, row by row
+    std::uint64_t used = 0;            // when last put, for replacing the oldest
 };
 std::array<Kept, KEPT_BLOCKS> kept;
+// The address of the buffer each slot was last filled from, apart from the
+// slots themselves so that looking a buffer up reads two cache lines.
+std::array<const std::uint8_t*, KEPT_BLOCKS> kept_address{};
 std::uint64_t puts_so_far = 0;
 
 // The slot for a buffer at this address: the one it had, else the one used
 // longest ago.
-Kept& slot_for(const std::uint8_t* address) {
-    Kept* oldest = &kept[0];
-    for (Kept& k : kept) {
-        if (k.address == address) return k;
-        if (k.used < oldest->used) oldest = &k;
-    }
-    return *oldest;
+std::size_t slot_for(const std::uint8_t* address) {
+    for (std::size_t i = 0; i < KEPT_BLOCKS; ++i)
+        if (kept_address[i] == address) return i;
+    std::size_t oldest = 0;
+    for (std::size_t i = 1; i < KEPT_BLOCKS; ++i)
+        if (kept[i].used < kept[oldest].used) oldest = i;
+    return oldest;
 }
 
 // The decoded pixels of a block of `need` bytes, decoded now unless the
 // slot already holds this buffer's bytes.
 const std::uint8_t* decoded(std::span<const std::uint8_t> block, std::uint64_t w, std::uint64_t h,
                             std::uint64_t need) {
-    Kept& k = slot_for(block.data());
+    const std::size_t i = slot_for(block.data());
+    Kept& k = kept[i];
     k.used = ++puts_so_far;
-    if (k.address == block.data() && k.bytes.size() == need &&
-        std::memcmp(k.bytes.data(), block.data(), need) == 0)
+    if (kept_address[i] == block.data() && k.bytes.size() == need &&
+        std::memcmp(k.bytes.data(), block.data(), static_cast<std::size_t>(need)) == 0)
         return k.pixels.data();
-    k.address = block.data();
+    kept_address[i] = block.data();
     k.bytes.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(need));
-    k.pixels.resize(w * h);
+    k.pixels.resize(static_cast<std::size_t>(w * h));
     for (std::uint64_t by = 0; by < h; ++by)
         decode_row(k.bytes.data(), w, by, k.pixels.data() + by * w);
     return k.pixels.data();
@@ -156,7 +159,7 @@ bool getimage(int left, int top, int right, int bottom, std::span<std::uint8_t> 
     // screen), then eight pixels at a time go into the four plane bytes.
     const plat::Surface& s = plat::screen();
     const std::uint64_t row_bytes = plat::block_plane_row_bytes(w);
-    std::vector<std::uint8_t> row(row_bytes * 8);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(row_bytes * 8));
     std::int64_t x0 = std::max<std::int64_t>(e.l, 0);
     std::int64_t x1 = std::min<std::int64_t>(e.l + e.w - 1, SCREEN_W - 1);
     for (std::uint64_t by = 0; by < h; ++by) {
@@ -198,10 +201,11 @@ bool putimage(int x, int y, std::span<const std::uint8_t> buf, int op) {
     if (w * h <= MAX_KEPT_PIXELS) {
         const std::uint8_t* pixels = decoded(buf, w, h, plat::block_bytes(w, h));
         put_rows(s.px.data() + y0 * SCREEN_W + x0,
-                 pixels + static_cast<std::uint64_t>(y0 - y) * w + bx0, w, n,
-                 static_cast<std::size_t>(y1 - y0 + 1), op);
+                 pixels + static_cast<std::uint64_t>(y0 - y) * w + bx0,
+                 static_cast<std::size_t>(w), n, static_cast<std::size_t>(y1 - y0 + 1), op);
     } else {
-        std::vector<std::uint8_t> row(plat::block_plane_row_bytes(w) * 8);
+        std::vector<std::uint8_t> row(
+            static_cast<std::size_t>(plat::block_plane_row_bytes(w) * 8));
         for (std::int64_t sy = y0; sy <= y1; ++sy) {
             decode_row(buf.data(), w, static_cast<std::uint64_t>(sy - y), row.data());
             put_rows(s.px.data() + sy * SCREEN_W + x0, row.data() + bx0, 0, n, 1, op);

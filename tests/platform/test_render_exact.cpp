@@ -2,7 +2,9 @@
 // rasterised, the flood fill's spans) must draw exactly what the plain
 // algorithms draw. Two kinds of check:
 // - a fixed scene of the calls the game makes, with the screen's hash and
-//   the changed area after every step recorded from the plain algorithms;
+//   the changed area after every step recorded from the plain algorithms
+//   (the drawing code as it was before the fast paths); a deliberate change
+//   of a font or of a drawing rule means recording them anew;
 // - putimage and floodfill against small reference versions kept here, on
 //   random screens, with the same buffers changed between calls the way the
 //   game changes them (getimage into a buffer that was put before, bytes
@@ -315,7 +317,7 @@ TEST_F(RenderExact, SceneMatchesThePlainAlgorithms) {
 TEST_F(RenderExact, SceneRepeatsExactly) {
     std::vector<std::uint64_t> first;
     for (int run = 0; run < 2; ++run) {
-        cleardevice();
+        ASSERT_EQ(initgraph(EGA, EGAHI), 0);  // the same screen and drawing state each time
         SceneBlocks blocks;
         int i = 0;
         for (const Step& s : scene(blocks)) {
