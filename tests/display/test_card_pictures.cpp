@@ -20,7 +20,7 @@ namespace {
 
 using display_test::Table;
 
-cardart::Picture art(const cardart::PictureSpec& spec) {
+cardart::Picture art(const cardart::PictureLayout& layout) {
     static cardart::Legend legend = [] {
         cardart::Legend l;
         std::string error;
@@ -29,7 +29,7 @@ cardart::Picture art(const cardart::PictureSpec& spec) {
     }();
     cardart::Picture pic;
     std::string error;
-    EXPECT_TRUE(cardart::read_picture(std::string(QOR_CARD_ART_DIR "/") + spec.file, spec,
+    EXPECT_TRUE(cardart::read_picture(std::string(QOR_CARD_ART_DIR "/") + layout.file, layout,
                                       legend, pic, &error))
         << error;
     return pic;
@@ -62,17 +62,17 @@ TEST_F(Table, LoadedPicturesAreTheArtInFileOrder) {
     load_from(QOR_GAME_DIR);
     auto images = images_in_file_order();
     for (std::size_t i = 0; i < cardart::PICTURES.size(); ++i) {
-        const auto& spec = cardart::PICTURES[i];
-        SCOPED_TRACE(spec.name);
+        const auto& layout = cardart::PICTURES[i];
+        SCOPED_TRACE(layout.name);
         const Image& img = *images[i];
-        ASSERT_EQ(img.size(), imagesize(0, 0, spec.width - 1, spec.height - 1));
-        EXPECT_EQ(img[0] | img[1] << 8, spec.width);
-        EXPECT_EQ(img[2] | img[3] << 8, spec.height);
-        cardart::Picture pic = art(spec);
+        ASSERT_EQ(img.size(), imagesize(0, 0, layout.width - 1, layout.height - 1));
+        EXPECT_EQ(img[0] | img[1] << 8, layout.width);
+        EXPECT_EQ(img[2] | img[3] << 8, layout.height);
+        cardart::Picture pic = art(layout);
         putimage(100, 100, img, COPY_PUT);
         int wrong = 0;
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
+        for (int y = 0; y < layout.height; ++y)
+            for (int x = 0; x < layout.width; ++x)
                 wrong += getpixel(100 + x, 100 + y) != pic.at(x, y);
         EXPECT_EQ(wrong, 0);
     }
@@ -82,8 +82,8 @@ TEST_F(Table, LoadedPicturesAreTheArtInFileOrder) {
 
 TEST_F(Table, FileHoldsThePicturesThroughTextMode) {
     std::vector<std::uint8_t> blocks;
-    for (const auto& spec : cardart::PICTURES) {
-        auto b = cardart::block_of(art(spec));
+    for (const auto& layout : cardart::PICTURES) {
+        auto b = cardart::block_of(art(layout));
         blocks.insert(blocks.end(), b.begin(), b.end());
     }
     ASSERT_EQ(blocks.size(), 9424u);
@@ -105,7 +105,7 @@ TEST_F(Table, FileHoldsThePicturesThroughTextMode) {
 // Bytes 10 in the pictures go to the disk as 13, 10 and come back as 10.
 TEST_F(Table, PicturesWithBytesTenLoadUnchanged) {
     std::vector<cardart::Picture> pics;
-    for (const auto& spec : cardart::PICTURES) pics.push_back(art(spec));
+    for (const auto& layout : cardart::PICTURES) pics.push_back(art(layout));
     // Bit 0 of pixels 8..15 of row 10 of the face, as 00001010.
     const std::uint8_t row[8] = {14, 14, 14, 14, 15, 14, 15, 14};
     for (int x = 0; x < 8; ++x) pics[0].px[static_cast<std::size_t>(10 * 61 + 8 + x)] = row[x];

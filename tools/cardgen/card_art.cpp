@@ -65,24 +65,24 @@ bool read_legend(const std::string& path, Legend& legend, std::string* error) {
     return true;
 }
 
-bool read_picture(const std::string& path, const PictureSpec& spec, const Legend& legend,
+bool read_picture(const std::string& path, const PictureLayout& layout, const Legend& legend,
                   Picture& out, std::string* error) {
     std::vector<Line> lines;
     if (!data_lines(path, lines, error)) return false;
-    std::string size = std::to_string(spec.width) + " x " + std::to_string(spec.height);
-    if (static_cast<int>(lines.size()) != spec.height) {
-        *error = path + ": " + std::to_string(lines.size()) + " rows, but " + spec.name +
+    std::string size = std::to_string(layout.width) + " x " + std::to_string(layout.height);
+    if (static_cast<int>(lines.size()) != layout.height) {
+        *error = path + ": " + std::to_string(lines.size()) + " rows, but " + layout.name +
                  " is " + size;
         return false;
     }
-    out.name = spec.name;
-    out.width = spec.width;
-    out.height = spec.height;
+    out.name = layout.name;
+    out.width = layout.width;
+    out.height = layout.height;
     out.px.clear();
     for (const Line& l : lines) {
-        if (static_cast<int>(l.text.size()) != spec.width) {
+        if (static_cast<int>(l.text.size()) != layout.width) {
             *error = where(path, l.number) + std::to_string(l.text.size()) +
-                     " pixels, but " + spec.name + " is " + size;
+                     " pixels, but " + layout.name + " is " + size;
             return false;
         }
         for (std::size_t x = 0; x < l.text.size(); ++x) {

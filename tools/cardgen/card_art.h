@@ -12,14 +12,14 @@
 
 namespace cardart {
 
-struct PictureSpec {
+struct PictureLayout {
     const char* name;  // the game's name for it
     const char* file;  // its source in the art directory
     int width, height;
 };
 
 // The pictures of cards.pic, in the order of the file.
-inline constexpr std::array<PictureSpec, 8> PICTURES = {{
+inline constexpr std::array<PictureLayout, 8> PICTURES = {{
     {"CARD", "face.txt", 61, 65},
     {"CARD1", "back.txt", 61, 65},
     {"SUIT 0", "spades.txt", 37, 37},
@@ -48,7 +48,7 @@ struct Picture {
 // exactly `width` legend characters. On failure the reason, with the file and
 // line, goes to *error.
 bool read_legend(const std::string& path, Legend& legend, std::string* error);
-bool read_picture(const std::string& path, const PictureSpec& spec, const Legend& legend,
+bool read_picture(const std::string& path, const PictureLayout& layout, const Legend& legend,
                   Picture& out, std::string* error);
 
 // The saved block of the picture as getimage makes it: the picture is drawn

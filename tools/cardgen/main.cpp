@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     initgraph(EGA, EGAHI);
     std::vector<std::vector<std::uint8_t>> blocks;
     unsigned total = 0;
-    for (const cardart::PictureSpec& spec : cardart::PICTURES) {
+    for (const cardart::PictureLayout& layout : cardart::PICTURES) {
         cardart::Picture pic;
-        if (!cardart::read_picture(dir + "/" + spec.file, spec, legend, pic, &error))
+        if (!cardart::read_picture(dir + "/" + layout.file, layout, legend, pic, &error))
             return fail(error);
         // Colour 7 shows bright green during play. And the title screen floods
         // the screen up to colour 8 while the overlay is on it, so a pixel of 8
@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
             for (int x = 0; x < pic.width; ++x) {
                 int c = pic.at(x, y);
                 if (c == 7 || (c == 8 && pic.name == "XCARD"))
-                    return fail(dir + "/" + spec.file + ": " + pic.name + " has colour " +
+                    return fail(dir + "/" + layout.file + ": " + pic.name + " has colour " +
                                 std::to_string(c) + " at (" + std::to_string(x) + ", " +
                                 std::to_string(y) + "), which it must not use");
             }
         blocks.push_back(cardart::block_of(pic));
         std::string bad = cardart::unstorable(pic, blocks.back());
-        if (!bad.empty()) return fail(dir + "/" + spec.file + ": " + bad);
+        if (!bad.empty()) return fail(dir + "/" + layout.file + ": " + bad);
         total += static_cast<unsigned>(blocks.back().size());
     }
     closegraph();
