@@ -67,10 +67,12 @@ void right_click(int x, int y) {
     plan.push_back({Step::Release, 0, x, y, 2});
 }
 
-// Matches seen finished, counted by the matches won going up (sign-in may
-// set them back to 0, a change of player drops a match unfinished).
+// Matches seen finished, counted by the end-of-match dialogs the driver is
+// asked to answer (one after every booked match; a change of player drops a
+// match unfinished). The game's own counters stop at 32767, so they cannot
+// count a long run.
 int finished = 0;
-int last_won = 0;
+bool in_dialog = false;
 bool leaving() { return finished >= RUN.bot_matches; }
 
 // Chaos: one of the six hot keys (Esc and a right click both open the menu)
@@ -476,9 +478,13 @@ constexpr int MAX_INPUTS_IN_ONE_WAIT = 5000;
 int inputs_in_wait = 0;
 
 bool feed() {
-    const int won = MBS + YBS;
-    if (won > last_won) finished += won - last_won;
-    last_won = won;
+    if (WAITING == Wait::Continue && !in_dialog) {
+        ++finished;
+        in_dialog = true;
+    } else if (WAITING == Wait::Getch || WAITING == Wait::Select ||
+               WAITING == Wait::SignInChoose) {
+        in_dialog = false;
+    }
     inputs_in_wait = WAITING == planned_for ? inputs_in_wait + 1 : 0;
     if (inputs_in_wait > MAX_INPUTS_IN_ONE_WAIT) {
         std::fprintf(stderr, "qor: the self-play driver is stuck in a wait it cannot answer\n");
@@ -530,7 +536,7 @@ void start_bot() {
     chosen_row = NEW_ROW;
     own_record_refused = false;
     finished = 0;
-    last_won = 0;
+    in_dialog = false;
     title_right_clicked = false;
     for (long& n : planned) n = 0;
     plat::set_feeder(feed);
