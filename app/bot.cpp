@@ -423,14 +423,8 @@ void report() {
     std::fprintf(stderr, "\n");
 }
 
-// The exit query: yes only to leave at the end; else N, Esc or a click
-// off the yes.
-void plan_exit_query() {
-    if (leaving()) {
-        report();
-        key(LETTER_Y);
-        return;
-    }
+// No to a yes/no query: N, Esc, or a left click off its window.
+void answer_no() {
     switch (draw(3)) {
         case 0: key(LETTER_N); break;
         case 1: key(ESC); break;
@@ -441,6 +435,16 @@ void plan_exit_query() {
     }
 }
 
+// The exit query: yes only to leave at the end; else no.
+void plan_exit_query() {
+    if (leaving()) {
+        report();
+        key(LETTER_Y);
+        return;
+    }
+    answer_no();
+}
+
 // The change of player: mostly no (N, Esc, a click elsewhere), sometimes yes.
 void plan_change_player() {
     if (!leaving() && chance(5)) {
@@ -448,14 +452,7 @@ void plan_change_player() {
         else key(LETTER_Y);
         return;
     }
-    switch (draw(3)) {
-        case 0: key(LETTER_N); break;
-        case 1: key(ESC); break;
-        default:
-            if (MOUSE) click(60, 60);
-            else key(LETTER_N);
-            break;
-    }
+    answer_no();
 }
 
 // The title screen: with chaos a right click, its exit query, the first
