@@ -1,10 +1,12 @@
 // The least a windowed SDL2 program does: open a window, present one frame,
 // wait for events. The yardstick for the game's start-up time and memory.
 //
-//   bare_sdl [SECONDS] [--no-accel]   (default 2 s: then it leaves)
+//   bare_sdl [SECONDS] [--no-accel] [--size WxH]   (default 2 s, 640x480)
 //
 // By default SDL backs the window surface with its accelerated (GL)
 // framebuffer; --no-accel turns that off, as the game's backend does.
+// --size opens the window at the game's size, so that the two present the
+// same number of pixels.
 //
 // Prints first_present_realtime_ns (CLOCK_REALTIME at the first present)
 // and vm_hwm_kb (peak resident memory) before it leaves.
@@ -35,15 +37,26 @@ long vm_hwm_kb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
-    if (argc > 2 && std::strcmp(argv[2], "--no-accel") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    double seconds = 2.0;
+    int width = 640, height = 480;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-accel") == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+                std::fprintf(stderr, "bare_sdl: --size WxH\n");
+                return 2;
+            }
+        } else {
+            seconds = std::atof(argv[i]);
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* w = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     640, 480, 0);
+                                     width, height, 0);
     // The window's own surface, as the game's backend draws: no renderer,
     // no GL.
     SDL_Surface* surf = w ? SDL_GetWindowSurface(w) : nullptr;
