@@ -74,17 +74,30 @@ public:
         windowed_ = size;
         win_ = SDL_CreateWindow("qor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
         if (!win_) return;  // no window: the game runs on unseen
-        SDL_SetWindowMinimumSize(win_, 320, 240);
-        SDL_ShowCursor(SDL_DISABLE);
-        SDL_StartTextInput();
+        // The rest of the window's set-up costs round trips to the display
+        // while it is busy mapping the window: it waits for the first wait,
+        // after the first frame.
+        setup_pending_ = true;
         screen_ = &plat::screen();
         // The first present draws everything; drawing it here too would
         // only delay the first frame.
         layout(false);
     }
 
+    // What the window needs for play but not for its first frame: a least
+    // size for the user's resizing, the system pointer hidden (the game
+    // draws its own), typed text.
+    void finish_setup() {
+        if (!win_ || !setup_pending_) return;
+        setup_pending_ = false;
+        SDL_SetWindowMinimumSize(win_, 320, 240);
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_StartTextInput();
+    }
+
     void close() override {
         if (!win_) return;
+        setup_pending_ = false;
         SDL_DestroyWindow(win_);
         win_ = nullptr;
         surf_ = nullptr;
@@ -156,9 +169,28 @@ public:
         target_ = {static_cast<std::uint8_t*>(surf_->pixels), surf_->pitch, surf_->w, surf_->h,
                    layout_of(surf_->format)};
         scaler_.set_view(fit_4_3(surf_->w, surf_->h));
-        SDL_FillRect(surf_, nullptr, SDL_MapRGB(surf_->format, 0, 0, 0));
+        black_bars();
         whole_pending_ = true;
         if (now) draw_whole();
+    }
+
+    // Blacks what the view leaves of the window: the view itself is drawn
+    // whole next, so filling it too would only cost a pass over the pixels.
+    void black_bars() {
+        const Box v = scaler_.view();
+        const Uint32 black = SDL_MapRGB(surf_->format, 0, 0, 0);
+        if (v.empty()) {
+            SDL_FillRect(surf_, nullptr, black);
+            return;
+        }
+        const SDL_Rect bars[4] = {
+            {0, 0, surf_->w, v.y},                                 // above
+            {0, v.bottom(), surf_->w, surf_->h - v.bottom()},      // below
+            {0, v.y, v.x, v.h},                                    // left
+            {v.right(), v.y, surf_->w - v.right(), v.h},           // right
+        };
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_FillRect(surf_, &r, black);
     }
 
     void draw_whole() {
@@ -166,6 +198,8 @@ public:
         if (screen_ && screen_->graphics) {
             scaler_.set_palette(*screen_);
             scaler_.draw(*screen_, scaler_.view(), target_);
+        } else {
+            SDL_FillRect(surf_, nullptr, SDL_MapRGB(surf_->format, 0, 0, 0));
         }
         cursor_drawn_ = false;
         cursor_damaged_ = false;
@@ -237,6 +271,7 @@ private:
     std::vector<SDL_Rect> updates_;
 
     bool whole_pending_ = false;  // the window shows nothing of the screen yet
+    bool setup_pending_ = false;  // finish_setup() is still to come
     Point windowed_;              // the size to go back to from full screen
     bool want_shown_ = false;
     int want_x_ = 0, want_y_ = 0;
@@ -360,6 +395,7 @@ public:
         // The audio device opens here, after the first frame is up, so the
         // window appears without waiting for it.
         audio->open();
+        window->finish_setup();
         input_ = false;
         buttons_handed_ = false;
         std::int64_t now = clock->now_ms();
