@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +53,9 @@ Result finish(const Child& child, int timeout_s) {
     Result r;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
     int wstatus = 0;
+    rusage usage{};
     for (;;) {
-        pid_t done = waitpid(child.pid, &wstatus, WNOHANG);
+        pid_t done = wait4(child.pid, &wstatus, WNOHANG, &usage);
         if (done == child.pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child.pid, SIGKILL);
@@ -65,6 +67,7 @@ Result finish(const Child& child, int timeout_s) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.peak_kb = usage.ru_maxrss;
     r.out = read(out);
     r.err = read(err);
     fs::remove(out);

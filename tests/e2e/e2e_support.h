@@ -15,6 +15,7 @@ struct Result {
     int status = -1;     // the exit status; -1 when it did not exit by itself in time
     std::string out;     // standard output (the text screen)
     std::string err;     // standard error
+    long peak_kb = -1;   // the most memory it held at once (resident, KB)
 };
 
 // Runs the program (argv[0] is the file to run) in dir with the environment

@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -109,6 +112,62 @@ TEST_F(Window, ASessionTypedIntoItReplaysHeadlessToTheSameGame) {
     EXPECT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(read(replayed / "h.jsonl"), read(played / "w.jsonl"));
     EXPECT_GE(lines(played / "w.jsonl").size(), 3u);
+}
+
+// The processor time a process has used so far, in clock ticks (user and
+// system); -1 when it cannot be read.
+long cpu_ticks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    long utime = -1, stime = -1;
+    for (int i = 3; fields >> f; ++i) {
+        if (i == 14) utime = std::stol(f);
+        if (i == 15) {
+            stime = std::stol(f);
+            break;
+        }
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// The processor time a process uses in `seconds` of waiting, per second.
+double idle_share(int pid, int seconds) {
+    const long before = cpu_ticks(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const long after = cpu_ticks(pid);
+    if (before < 0 || after < 0) return -1;
+    return static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+}
+
+// A waiting game sleeps until something happens: a program that polled
+// instead would use the processor all the time, which a count of its
+// processor time shows on any machine, however busy.
+TEST_F(Window, WaitingUsesNoProcessorTime) {
+    fs::path dir = game_dir();
+    Child game = spawn({QOR_PROGRAM, "--no-sound", "--seed", "3"}, dir,
+                       {"DISPLAY=" + display_,
+                        "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"});
+    ASSERT_TRUE(xdotool("search --sync --name qor")) << finish(game, 5).err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the title is up
+    // Well above the goal of 0.5 % of a processor, far below a polling loop's 100 %.
+    constexpr double MOST = 0.02;
+    const double title = idle_share(game.pid, 3);
+    EXPECT_GE(title, 0);
+    EXPECT_LE(title, MOST) << "the title screen's wait";
+    // The sign-in's chooser wakes twice a second to blink its prompt.
+    EXPECT_TRUE(xdotool("key --window $(xdotool search --name qor | head -1) Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const double chooser = idle_share(game.pid, 3);
+    EXPECT_GE(chooser, 0);
+    EXPECT_LE(chooser, MOST) << "the sign-in's blinking prompt";
+    kill(game.pid, SIGTERM);  // the window's close button: the game leaves
+    Result r = finish(game, 20);
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace
