@@ -10,14 +10,6 @@
 namespace plat::rows {
 namespace {
 
-// How many rows ahead the lines of a row are asked for.
-constexpr std::size_t AHEAD = 8;
-
-void prefetch_row(const std::uint8_t* d, std::size_t n) {
-    __builtin_prefetch(d, 1);
-    __builtin_prefetch(d + n - 1, 1);
-}
-
 #if defined(QOR_X86_VECTORS)
 __m128i load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store16(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -77,7 +69,6 @@ void fill_row(std::uint8_t* d, std::size_t n, std::uint8_t value) {
 void copy_rows_plain(std::uint8_t* d, std::size_t d_stride, const std::uint8_t* s,
                      std::size_t s_stride, std::size_t n, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
-        if (r + AHEAD < rows) prefetch_row(d + AHEAD * d_stride, n);
         copy_row(d, s, n);
     }
 }
@@ -85,7 +76,6 @@ void copy_rows_plain(std::uint8_t* d, std::size_t d_stride, const std::uint8_t* 
 void fill_rows_plain(std::uint8_t* d, std::size_t d_stride, std::size_t n, std::size_t rows,
                      std::uint8_t value) {
     for (std::size_t r = 0; r < rows; ++r, d += d_stride) {
-        if (r + AHEAD < rows) prefetch_row(d + AHEAD * d_stride, n);
         fill_row(d, n, value);
     }
 }
@@ -96,7 +86,6 @@ __attribute__((target("avx2"))) void copy_rows_avx2(std::uint8_t* d, std::size_t
                                                     const std::uint8_t* s, std::size_t s_stride,
                                                     std::size_t n, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
-        if (r + AHEAD < rows) prefetch_row(d + AHEAD * d_stride, n);
         if (n < 32) {
             copy_row(d, s, n);
             continue;
@@ -111,7 +100,6 @@ __attribute__((target("avx2"))) void fill_rows_avx2(std::uint8_t* d, std::size_t
                                                     std::uint8_t value) {
     const __m256i piece = _mm256_set1_epi8(static_cast<char>(value));
     for (std::size_t r = 0; r < rows; ++r, d += d_stride) {
-        if (r + AHEAD < rows) prefetch_row(d + AHEAD * d_stride, n);
         if (n < 32) {
             fill_row(d, n, value);
             continue;
@@ -149,7 +137,6 @@ template <int Op>
 void combine_rows_of(std::uint8_t* d, std::size_t d_stride, const std::uint8_t* s,
                      std::size_t s_stride, std::size_t n, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
-        if (r + AHEAD < rows) prefetch_row(d + AHEAD * d_stride, n);
         std::size_t i = 0;
 #if defined(QOR_X86_VECTORS)
         for (; i + 16 <= n; i += 16) store16(d + i, apply<Op>(load16(d + i), load16(s + i)));
