@@ -135,6 +135,17 @@ long cpu_ticks(int pid) {
     return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
+// Waits (up to 10 s) until a quarter of a second passes in which the process
+// uses no processor time: whatever it was drawing is done, even on a slow or
+// busy machine.
+void settle(int pid) {
+    for (int i = 0; i < 40; ++i) {
+        const long before = cpu_ticks(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (cpu_ticks(pid) == before) return;
+    }
+}
+
 // The processor time a process uses in `seconds` of waiting, per second.
 double idle_share(int pid, int seconds) {
     const long before = cpu_ticks(pid);
@@ -153,7 +164,7 @@ TEST_F(Window, WaitingUsesNoProcessorTime) {
                        {"DISPLAY=" + display_,
                         "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"});
     ASSERT_TRUE(xdotool("search --sync --name qor")) << finish(game, 5).err;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the title is up
+    settle(game.pid);  // the title is up
     // Well above the goal of 0.5 % of a processor, far below a polling loop's 100 %.
     constexpr double MOST = 0.02;
     const double title = idle_share(game.pid, 3);
@@ -161,7 +172,7 @@ TEST_F(Window, WaitingUsesNoProcessorTime) {
     EXPECT_LE(title, MOST) << "the title screen's wait";
     // The sign-in's chooser wakes twice a second to blink its prompt.
     EXPECT_TRUE(xdotool("key --window $(xdotool search --name qor | head -1) Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    settle(game.pid);
     const double chooser = idle_share(game.pid, 3);
     EXPECT_GE(chooser, 0);
     EXPECT_LE(chooser, MOST) << "the sign-in's blinking prompt";
