@@ -55,7 +55,7 @@ class Painter {
 public:
     explicit Painter(int colour) : colour_(static_cast<std::uint8_t>(colour & 15)) {}
     ~Painter() {
-        if (l_ <= r_) plat::screen().touch({l_, t_, r_, b_});
+        plat::screen().touch(box_);
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -69,10 +69,7 @@ public:
         if (xa > xb) return;
         fill_span(plat::screen().px.data() + y * SCREEN_W + xa,
                   static_cast<std::size_t>(xb - xa + 1), colour_);
-        l_ = std::min(l_, static_cast<int>(xa));
-        r_ = std::max(r_, static_cast<int>(xb));
-        t_ = std::min(t_, static_cast<int>(y));
-        b_ = std::max(b_, static_cast<int>(y));
+        box_.add({static_cast<int>(xa), static_cast<int>(y), static_cast<int>(xb), static_cast<int>(y)});
     }
     void plot(i64 x, i64 y) { span(y, x, x); }
     // Pixels ya..yb of column x, in either order.
@@ -83,8 +80,7 @@ public:
 
 private:
     std::uint8_t colour_;
-    // The box of what was written; empty while r_ < l_.
-    int l_ = SCREEN_W, t_ = SCREEN_H, r_ = -1, b_ = -1;
+    plat::Rect box_;  // around what was written
 };
 
 int current_colour() { return plat::draw_state().colour; }

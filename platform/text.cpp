@@ -231,7 +231,7 @@ class Painter {
 public:
     explicit Painter(int colour) : colour_(static_cast<std::uint8_t>(colour & 15)) {}
     ~Painter() {
-        if (l_ <= r_) plat::screen().touch({l_, t_, r_, b_});
+        plat::screen().touch(box_);
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -240,7 +240,7 @@ public:
         if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return;
         int ix = static_cast<int>(x), iy = static_cast<int>(y);
         plat::screen().px[static_cast<std::size_t>(iy * SCREEN_W + ix)] = colour_;
-        mark(ix, iy, ix, iy);
+        box_.add({ix, iy, ix, iy});
     }
 
     // A raster with its origin at (ox, oy).
@@ -277,21 +277,13 @@ public:
             for (; i < n; ++i)
                 if (m[i]) d[i] = colour_;
         }
-        mark(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + r.w - 1),
-             static_cast<int>(y + r.h - 1));
+        box_.add({static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + r.w - 1),
+                  static_cast<int>(y + r.h - 1)});
     }
 
 private:
     std::uint8_t colour_;
-    // The box of what was drawn; empty while r_ < l_.
-    int l_ = SCREEN_W, t_ = SCREEN_H, r_ = -1, b_ = -1;
-
-    void mark(int l, int t, int r, int b) {
-        l_ = std::min(l_, l);
-        t_ = std::min(t_, t);
-        r_ = std::max(r_, r);
-        b_ = std::max(b_, b);
-    }
+    plat::Rect box_;  // around what was drawn
 };
 
 // The rasters of one font at one scale, made as their characters are first

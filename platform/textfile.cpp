@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_all.h"
+
 namespace dos {
 
 struct TextFile {
@@ -51,20 +53,9 @@ bool is_open(TextFile* f) {
     return f && std::find(v.begin(), v.end(), f) != v.end();
 }
 
-bool write_all(int fd, const unsigned char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
 // Sends the buffer to the disk; a failure sticks to the stream.
 bool flush(TextFile* f) {
-    if (!f->failed && !f->out.empty() && !write_all(f->fd, f->out.data(), f->out.size()))
+    if (!f->failed && !f->out.empty() && !plat::write_all(f->fd, f->out.data(), f->out.size()))
         f->failed = true;
     f->out.clear();
     return !f->failed;

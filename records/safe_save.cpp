@@ -32,6 +32,7 @@
 #include <cstdlib>
 
 #include "platform/storage.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -91,17 +92,6 @@ struct Fd {
     }
 };
 
-bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
 bool write_file(const char* name, std::string_view text) {
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                         text.size());
@@ -112,11 +102,11 @@ bool write_file(const char* name, std::string_view text) {
     if (SaveFault w = fault(SaveStep::Write, name, nullptr, bytes); w != SaveFault::None) {
         // Half the bytes reach the disk, as when it fills up or the program
         // is stopped in the middle of the write.
-        write_all(f.fd, bytes.data(), bytes.size() / 2);
+        plat::write_all(f.fd, bytes.data(), bytes.size() / 2);
         if (w == SaveFault::Crash) crash();
         return false;
     }
-    if (!write_all(f.fd, bytes.data(), bytes.size())) return false;
+    if (!plat::write_all(f.fd, bytes.data(), bytes.size())) return false;
     if (fails(SaveStep::Sync, name) || ::fsync(f.fd) != 0) return false;
     if (fails(SaveStep::Close, name)) return false;
     int fd = f.fd;
