@@ -1,30 +1,27 @@
 // What the start-up tests share: input handed over one step per wait, with
-// looks at the game in between, and the switches put back between tests.
+// looks at the game and notes of its waits in between, and the switches put
+// back between tests.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "tests/support/steps.h"
 #include "ui/waits.h"
 
 namespace startup_test {
 
-// One step per wait: true when it handed over input; a step that only looks
-// returns false and the next step follows in the same wait.
-using Step = std::function<bool()>;
+// Input one step per wait (tests/support/steps.h).
+using qor_steps::click;
+using qor_steps::key;
+using qor_steps::look;
+using qor_steps::seq;
+using qor_steps::Step;
+using qor_steps::steps;
+using qor_steps::steps_left;
 
-// Replaces the feeder with these steps. Once they run out, a wait that still
-// asks for input ends the run (as a used-up script does), so a test that
-// waits longer than it should fails instead of hanging.
-void steps(std::vector<Step> list);
-int steps_left();
-
-Step key(std::uint16_t code);
-Step click(int x, int y, int mask = 1);  // the press now, the release at the next wait
 // Notes the running wait in the list each time a wait asks for input.
 Step note_wait(std::vector<Wait>* seen);
-Step look(std::function<void()> check);
 
 // Key codes.
 inline constexpr std::uint16_t ENTER = 0x1C0D, ESC = 0x011B, F10 = 0x4400, KEY_Y = 0x1579,

@@ -185,33 +185,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Enter", [](auto* s) { return std::vector<Step>{note_wait(s), key(ENTER)}; }, {T}},
         Case{"Letter", [](auto* s) { return std::vector<Step>{note_wait(s), key(KEY_Q)}; }, {T}},
-        Case{"LeftClick", [](auto* s) { return std::vector<Step>{note_wait(s), click(320, 200)}; },
+        Case{"LeftClick", [](auto* s) { return seq({{note_wait(s)}, click(320, 200)}); },
              {T}},
         Case{"EscThenNoThenClick",
              [](auto* s) {
-                 return std::vector<Step>{note_wait(s), key(ESC), note_wait(s), key(KEY_N),
-                                          note_wait(s), click(100, 100)};
+                 return seq({{note_wait(s), key(ESC), note_wait(s), key(KEY_N), note_wait(s)},
+                             click(100, 100)});
              },
              {T, Q, A}},
         Case{"F10ThenEscThenClick",
              [](auto* s) {
-                 return std::vector<Step>{note_wait(s), key(F10), note_wait(s), key(ESC),
-                                          note_wait(s), click(100, 100)};
+                 return seq({{note_wait(s), key(F10), note_wait(s), key(ESC), note_wait(s)},
+                             click(100, 100)});
              },
              {T, Q, A}},
         Case{"RightClickThenNoThenClick",
              [](auto* s) {
-                 return std::vector<Step>{note_wait(s), click(320, 200, 2), note_wait(s), key(KEY_N),
-                                          note_wait(s), click(100, 100)};
+                 return seq({{note_wait(s)}, click(320, 200, true), {note_wait(s), key(KEY_N), note_wait(s)},
+                             click(100, 100)});
              },
              {T, Q, A}},
         // After a no, any key asks again, and so does a right click.
         Case{"AfterANoEveryKeyAsksAgain",
              [](auto* s) {
-                 return std::vector<Step>{note_wait(s), key(ESC),        note_wait(s), key(KEY_N),
-                                          note_wait(s), key(ENTER),      note_wait(s), key(KEY_N),
-                                          note_wait(s), click(5, 5, 2),  note_wait(s), key(KEY_N),
-                                          note_wait(s), click(100, 100)};
+                 return seq({{note_wait(s), key(ESC), note_wait(s), key(KEY_N), note_wait(s), key(ENTER),
+                              note_wait(s), key(KEY_N), note_wait(s)},
+                             click(5, 5, true),
+                             {note_wait(s), key(KEY_N), note_wait(s)},
+                             click(100, 100)});
              },
              {T, Q, A, Q, A, Q, A}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -230,7 +231,7 @@ TEST_F(TitleScreen, YesInTheQueryLeavesTheProgram) {
 TEST_F(TitleScreen, WithoutAMouseOnlyKeysEndIt) {
     MOUSE = 0;
     std::vector<Wait> seen;
-    steps({note_wait(&seen), click(320, 200), note_wait(&seen), key(ENTER)});
+    steps(seq({{note_wait(&seen)}, click(320, 200), {note_wait(&seen), key(ENTER)}}));
     Intro();
     EXPECT_EQ(seen, (std::vector<Wait>{T, T}));
 }

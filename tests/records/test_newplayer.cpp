@@ -57,13 +57,6 @@ protected:
     }
 };
 
-struct Answer {
-    const char* name;
-    std::vector<Step> input;
-    bool yes;
-};
-void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
-
 class ChangeAnswers : public ChangeOfPlayer, public ::testing::WithParamInterface<Answer> {};
 
 // F2 during a pause. The window is closed whatever the answer; a yes leaves
@@ -103,25 +96,9 @@ TEST_P(ChangeAnswers, YesLeavesForTheSignInNoGoesOn) {
     }
 }
 
-std::vector<Step> ignored_then_no() {
-    return {key(ENTER), key(SPACE), key(F2),
-            look([] { EXPECT_EQ(WAITING, Wait::ChangePlayer); }), key(KEY_N)};
-}
-
+// F2 is one of the keys the query ignores.
 INSTANTIATE_TEST_SUITE_P(
-    Change, ChangeAnswers,
-    ::testing::Values(
-        Answer{"Y", {key(KEY_Y)}, true}, Answer{"N", {key(KEY_N)}, false},
-        Answer{"Esc", {key(ESC)}, false},
-        Answer{"EnterSpaceAndOtherKeysAreIgnored", ignored_then_no(), false},
-        Answer{"ClickOnTheTopLeftCorner", click(196, 163), true},
-        Answer{"ClickOnTheLastColumnAndRowThatCount", click(442, 185), true},
-        Answer{"ClickOnTheSecondColumnFromTheRight", click(443, 174), false},
-        Answer{"ClickOnTheRightmostColumn", click(444, 174), false},
-        Answer{"ClickOnTheSecondRowFromTheBottom", click(320, 186), false},
-        Answer{"ClickOnTheLowestRow", click(320, 187), false},
-        Answer{"ClickLeftOfIt", click(195, 174), false},
-        Answer{"RightClickInside", click(320, 174, true), false}),
+    Change, ChangeAnswers, ::testing::ValuesIn(yes_no_answers(L, R, F2, Wait::ChangePlayer)),
     [](const auto& p) { return std::string(p.param.name); });
 
 // From the card selection a yes leaves the selection too.

@@ -8,10 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -22,54 +19,25 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/steps.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
 
 namespace signin_test {
 
-// A step returns true when it has handed over input; a look returns false
-// and the next step follows in the same wait.
-using Step = std::function<bool()>;
-using Steps = std::vector<Step>;
+// Input one step per wait (tests/support/steps.h).
+using qor_steps::click;
+using qor_steps::key;
+using qor_steps::look;
+using qor_steps::Step;
+using qor_steps::steps;
+using qor_steps::steps_left;
+using qor_steps::Steps;
 
 // Thrown by stop_here(): the test has seen what it wanted and leaves the
 // game's waits from the inside, as the change of player does.
 struct Stopped {};
 
-inline std::deque<Step>& queue() {
-    static std::deque<Step> q;
-    return q;
-}
-
-// When the steps run out while the game still waits, the run ends
-// (ProgramEnd), so a test that waits longer than it should fails.
-inline bool feed() {
-    while (!queue().empty()) {
-        Step s = std::move(queue().front());
-        queue().pop_front();
-        if (s()) return true;
-    }
-    return false;
-}
-
-inline void steps(const Steps& list) {
-    queue().assign(list.begin(), list.end());
-    plat::set_feeder(feed);
-}
-inline int steps_left() { return static_cast<int>(queue().size()); }
-
-inline Step key(std::uint16_t code) {
-    return [code] {
-        plat::key_arrived(code);
-        return true;
-    };
-}
-inline Step look(std::function<void()> check) {
-    return [check] {
-        check();
-        return false;
-    };
-}
 // Lets ms milliseconds of the virtual clock pass in the next wait, and lets
 // the game act on them before the step after these.
 inline Steps elapse(int ms) {
@@ -84,24 +52,13 @@ inline Step stop_here() {
     return []() -> bool { throw Stopped{}; };
 }
 
-// Appends steps to a list: the text typed as a person would (UTF-8 in, one
-// key per character), a click as its press and its release.
+// Appends steps to a list, and the text typed as a person would (UTF-8 in,
+// one key per character).
 inline void add(Steps& s, const Steps& more) { s.insert(s.end(), more.begin(), more.end()); }
 inline Steps type(const char* utf8) {
     Steps s;
     for (char c : cp866::from_utf8(utf8)) s.push_back(key(keys::for_char(static_cast<std::uint8_t>(c))));
     return s;
-}
-inline Steps click(int x, int y, bool right = false) {
-    return {[x, y, right] {
-                plat::pointer_moved(x, y);
-                plat::buttons_changed(right ? 2 : 1);
-                return true;
-            },
-            [] {
-                plat::buttons_changed(0);
-                return true;
-            }};
 }
 
 inline constexpr std::uint16_t ENTER = qor_test::ENTER, ESC = qor_test::ESC, UP = qor_test::UP,
@@ -153,7 +110,7 @@ protected:
         getimage(0, 0, 175, 13, BAR1);
     }
     void TearDown() override {
-        queue().clear();
+        qor_steps::clear_steps();
         qor_test::stop();
         BAR.clear();
         BAR1.clear();

@@ -46,13 +46,6 @@ protected:
     }
 };
 
-struct Answer {
-    const char* name;
-    std::vector<Step> input;
-    bool yes;
-};
-void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
-
 class ExitAnswers : public ExitQuery, public ::testing::WithParamInterface<Answer> {};
 
 // F10 during a pause. A yes ends the program at once with status 0 and the
@@ -93,27 +86,9 @@ TEST_P(ExitAnswers, YesEndsTheProgramNoGoesOn) {
     }
 }
 
-// Still open after Enter and Space: the no that follows must be needed.
-std::vector<Step> ignored_then_no() {
-    return {key(ENTER), key(SPACE), key(KEY_X),
-            look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(KEY_N)};
-}
-
+// Still open after Enter, Space and another key: the no that follows must be needed.
 INSTANTIATE_TEST_SUITE_P(
-    Exit, ExitAnswers,
-    ::testing::Values(
-        Answer{"Y", {key(KEY_Y)}, true}, Answer{"N", {key(KEY_N)}, false},
-        Answer{"Esc", {key(ESC)}, false},
-        Answer{"EnterSpaceAndOtherKeysAreIgnored", ignored_then_no(), false},
-        Answer{"ClickOnTheTopLeftCorner", click(236, 163), true},
-        Answer{"ClickOnTheLastColumnAndRowThatCount", click(402, 185), true},
-        Answer{"ClickOnTheSecondColumnFromTheRight", click(403, 174), false},
-        Answer{"ClickOnTheRightmostColumn", click(404, 174), false},
-        Answer{"ClickOnTheSecondRowFromTheBottom", click(320, 186), false},
-        Answer{"ClickOnTheLowestRow", click(320, 187), false},
-        Answer{"ClickLeftOfIt", click(235, 174), false},
-        Answer{"ClickAboveIt", click(320, 162), false},
-        Answer{"RightClickInside", click(320, 174, true), false}),
+    Exit, ExitAnswers, ::testing::ValuesIn(yes_no_answers(L, R, KEY_X, Wait::ExitQuery)),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The title-screen form: after a no the title stays in charge; a key or a

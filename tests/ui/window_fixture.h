@@ -9,10 +9,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
-#include <functional>
+#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -24,6 +22,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/surface.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/steps.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
 
@@ -39,70 +38,14 @@ using qor_test::ESC;
 using qor_test::SPACE;
 using qor_test::UP;
 
-// One step per wait: a step returns true when it has handed over input; one
-// that only looks returns false and the next step follows at once.
-using Step = std::function<bool()>;
-
-inline std::deque<Step>& queue() {
-    static std::deque<Step> q;
-    return q;
-}
-
-// When the steps run out, a wait that still asks for input ends the run
-// (ProgramEnd with status 3): a test that waits longer than it should fails
-// instead of hanging.
-inline bool feed() {
-    while (!queue().empty()) {
-        Step s = std::move(queue().front());
-        queue().pop_front();
-        if (s()) return true;
-    }
-    return false;
-}
-
-inline void steps(std::vector<Step> list) {
-    queue().assign(list.begin(), list.end());
-    plat::set_feeder(feed);
-}
-inline int steps_left() { return static_cast<int>(queue().size()); }
-
-inline Step key(std::uint16_t code) {
-    return [code] {
-        plat::key_arrived(code);
-        return true;
-    };
-}
-inline Step press_at(int x, int y, int mask) {
-    return [x, y, mask] {
-        plat::pointer_moved(x, y);
-        plat::buttons_changed(mask);
-        return true;
-    };
-}
-inline Step release() {
-    return [] {
-        plat::buttons_changed(0);
-        return true;
-    };
-}
-inline Step look(std::function<void()> check) {
-    return [check = std::move(check)] {
-        check();
-        return false;
-    };
-}
-
-// A click is two steps: the press at the point, the release on the next wait.
-inline std::vector<Step> click(int x, int y, bool right = false) {
-    return {press_at(x, y, right ? 2 : 1), release()};
-}
-
-// Joins lists of steps.
-inline std::vector<Step> seq(std::initializer_list<std::vector<Step>> parts) {
-    std::vector<Step> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
+// Input one step per wait (tests/support/steps.h).
+using qor_steps::click;
+using qor_steps::key;
+using qor_steps::look;
+using qor_steps::seq;
+using qor_steps::Step;
+using qor_steps::steps;
+using qor_steps::steps_left;
 
 // The screen, or a rectangle of it (corners included), as palette indices.
 using Pixels = std::vector<std::uint8_t>;
@@ -122,6 +65,38 @@ inline int count(int l, int t, int r, int b, int colour) {
         for (int x = l; x <= r; ++x)
             if (plat::screen().at(x, y) == colour) ++n;
     return n;
+}
+
+// An answer to a yes/no window, and whether it means yes.
+struct Answer {
+    const char* name;
+    std::vector<Step> input;
+    bool yes;
+};
+inline void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+
+// The answers every yes/no window takes (the exit query, the change of
+// player), for its box from column `left` to column `right` and from row 163
+// to row 187: Y yes, N and Esc no, other keys ignored (`other` among them,
+// the window's wait `query` still on after them); a left click inside but
+// for the two rightmost columns and the two lowest rows yes, elsewhere or a
+// right click no.
+inline std::vector<Answer> yes_no_answers(int left, int right, std::uint16_t other, Wait query) {
+    const std::vector<Step> ignored_then_no = {key(ENTER), key(SPACE), key(other),
+                                               look([query] { EXPECT_EQ(WAITING, query); }), key(KEY_N)};
+    return {Answer{"Y", {key(KEY_Y)}, true},
+            Answer{"N", {key(KEY_N)}, false},
+            Answer{"Esc", {key(ESC)}, false},
+            Answer{"EnterSpaceAndOtherKeysAreIgnored", ignored_then_no, false},
+            Answer{"ClickOnTheTopLeftCorner", click(left, 163), true},
+            Answer{"ClickOnTheLastColumnAndRowThatCount", click(right - 2, 185), true},
+            Answer{"ClickOnTheSecondColumnFromTheRight", click(right - 1, 174), false},
+            Answer{"ClickOnTheRightmostColumn", click(right, 174), false},
+            Answer{"ClickOnTheSecondRowFromTheBottom", click(320, 186), false},
+            Answer{"ClickOnTheLowestRow", click(320, 187), false},
+            Answer{"ClickLeftOfIt", click(left - 1, 174), false},
+            Answer{"ClickAboveIt", click(320, 162), false},
+            Answer{"RightClickInside", click(320, 174, true), false}};
 }
 
 // With QOR_WINDOW_SHOTS set to a directory, saves the screen there as NAME.png
@@ -154,7 +129,7 @@ protected:
         draw_table();
     }
     void TearDown() override {
-        queue().clear();
+        qor_steps::clear_steps();
         qor_test::stop();
         plat::set_mouse_absent(false);
         BAR.clear();
