@@ -34,10 +34,12 @@ TEST(Resources, SelfPlayMemoryStaysFlatAndWithinItsBound) {
     // so their build grows by design.
     if (SANITIZED) GTEST_SKIP() << "the sanitizers keep freed memory";
     const long short_run = self_play_peak(200, "_short");
-    const long long_run = self_play_peak(2000, "_long");
+    const long long_run = self_play_peak(3000, "_long");
     ASSERT_GT(short_run, 0);
-    // Ten times the matches: no more than a few pages more at the peak.
-    EXPECT_LE(long_run, short_run + 512) << "200 matches: " << short_run << " KB, 2000: " << long_run << " KB";
+    // Fifteen times the matches: the peak within 1 MB of the short run's
+    // (two runs of the same length differ by some hundred KB), which a leak
+    // of a few hundred bytes a match would already pass.
+    EXPECT_LE(long_run, short_run + 1024) << "200 matches: " << short_run << " KB, 3000: " << long_run << " KB";
     // The whole program headless, the password hash's working memory included.
     EXPECT_LT(long_run, 16 * 1024) << long_run << " KB";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,9 +47,10 @@ protected:
     void SetUp() override {
         plat::set_feeder(nullptr);
         plat::reset_input_state();
+        // The process id keeps two test runs at once (two build trees) apart.
         dir_ = fs::path(::testing::TempDir()) /
-               ("qor_headless_" + std::string(::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()->name()));
+               ("qor_headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
