@@ -64,19 +64,13 @@ class ChangeAnswers : public ChangeOfPlayer, public ::testing::WithParamInterfac
 TEST_P(ChangeAnswers, YesLeavesForTheSignInNoGoesOn) {
     const Answer& a = GetParam();
     const Pixels before = screen_now();
-    std::vector<Step> s = {key(F2), look([] {
-                               EXPECT_EQ(WAITING, Wait::ChangePlayer);
-                               shot("change_of_player");
-                           })};
-    s.insert(s.end(), a.input.begin(), a.input.end());
-    if (!a.yes) {
-        s.push_back(look([&] {
-            EXPECT_EQ(WAITING, Wait::Getch);
-            EXPECT_TRUE(screen_now() == before);
-        }));
-        s.push_back(key(KEY_X));
-    }
-    steps(s);
+    steps(answered(
+        F2,
+        [] {
+            EXPECT_EQ(WAITING, Wait::ChangePlayer);
+            shot("change_of_player");
+        },
+        a, before));
     bool left = false;
     try {
         getch();

@@ -54,19 +54,13 @@ TEST_P(ExitAnswers, YesEndsTheProgramNoGoesOn) {
     const Answer& a = GetParam();
     const Pixels before = screen_now();
     Pixels query;
-    std::vector<Step> s = {key(F10), look([&] {
-                               EXPECT_EQ(WAITING, Wait::ExitQuery);
-                               query = area(L, T, R, B);
-                           })};
-    s.insert(s.end(), a.input.begin(), a.input.end());
-    if (!a.yes) {
-        s.push_back(look([&] {
-            EXPECT_EQ(WAITING, Wait::Getch);
-            EXPECT_TRUE(screen_now() == before);
-        }));
-        s.push_back(key(KEY_X));
-    }
-    steps(s);
+    steps(answered(
+        F10,
+        [&] {
+            EXPECT_EQ(WAITING, Wait::ExitQuery);
+            query = area(L, T, R, B);
+        },
+        a, before));
     bool ended = false;
     try {
         getch();

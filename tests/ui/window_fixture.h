@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -97,6 +99,22 @@ inline std::vector<Answer> yes_no_answers(int left, int right, std::uint16_t oth
             Answer{"ClickLeftOfIt", click(left - 1, 174), false},
             Answer{"ClickAboveIt", click(320, 162), false},
             Answer{"RightClickInside", click(320, 174, true), false}};
+}
+
+// A pause (getch) answered through a yes/no window: `open` opens it and
+// `on_open` looks at it; after a no the pause must go on with the screen as
+// `before`, and a plain key then ends it.
+inline std::vector<Step> answered(std::uint16_t open, std::function<void()> on_open, const Answer& a,
+                                  const Pixels& before) {
+    std::vector<Step> s = seq({{key(open), look(std::move(on_open))}, a.input});
+    if (!a.yes) {
+        s.push_back(look([&before] {
+            EXPECT_EQ(WAITING, Wait::Getch);
+            EXPECT_TRUE(screen_now() == before);
+        }));
+        s.push_back(key(KEY_X));
+    }
+    return s;
 }
 
 // With QOR_WINDOW_SHOTS set to a directory, saves the screen there as NAME.png
