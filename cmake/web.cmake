@@ -41,8 +41,10 @@ qor_copy_from_host(cards_pic "${host_gen}/cards_pic.h|${gen}/cards_pic.h"
                    "${host_game}/cards.pic|${QOR_GAME_DIR}/cards.pic")
 qor_copy_from_host(qortext_hlp "${host_gen}/qortext_hlp.h|${gen}/qortext_hlp.h"
                    "${host_game}/qortext.hlp|${QOR_GAME_DIR}/qortext.hlp")
-qor_copy_from_host(records_files "${host_game}/qor.sav|${QOR_GAME_DIR}/qor.sav"
-                   "${host_game}/qor.sum|${QOR_GAME_DIR}/qor.sum")
+# The records as distributed, never a pair that has been played in.
+set(host_dist ${QOR_HOST_BUILD}/distributed)
+qor_copy_from_host(records_files "${host_dist}/qor.sav|${QOR_GAME_DIR}/qor.sav"
+                   "${host_dist}/qor.sum|${QOR_GAME_DIR}/qor.sum")
 add_dependencies(records_files cards_pic qortext_hlp)
 set_source_files_properties(${gen}/stroke_fonts.cpp PROPERTIES GENERATED TRUE)
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bounded_read.h"
 #include "platform/write_all.h"
 
 namespace dos {
@@ -33,7 +34,7 @@ struct TextFile {
     // Writing: bytes not yet on the disk, and whether a write has failed.
     std::vector<unsigned char> out;
     bool failed = false;
-    // A stream over memory (fd -1): the length its bytes had "on disk".
+    // A read stream (fd -1): the length its bytes had on disk.
     long disk_length = 0;
 };
 
@@ -41,6 +42,9 @@ namespace {
 
 constexpr unsigned char CR = 13, LF = 10, CTRL_Z = 26;
 constexpr std::size_t WRITE_BUFFER = 4096;
+
+// Why the last fopen failed.
+std::string last_open_error;
 
 // Every stream still open, for fcloseall and to refuse unknown pointers.
 std::vector<TextFile*>& open_files() {
@@ -65,17 +69,6 @@ void put_byte(TextFile* f, unsigned char c) {
     if (c == LF) f->out.push_back(CR);
     f->out.push_back(c);
     if (f->out.size() >= WRITE_BUFFER) flush(f);
-}
-
-bool read_whole(int fd, std::vector<unsigned char>& raw) {
-    unsigned char chunk[4096];
-    for (;;) {
-        ssize_t k = ::read(fd, chunk, sizeof chunk);
-        if (k < 0 && errno == EINTR) continue;
-        if (k < 0) return false;
-        if (k == 0) return true;
-        raw.insert(raw.end(), chunk, chunk + k);
-    }
 }
 
 // What text mode delivers of the bytes on disk.
@@ -109,24 +102,32 @@ TextFile* fopen(const char* name, const char* mode) {
     else if (m == "w" || m == "wt") writing = true;
     else return nullptr;
 
-    int fd = writing ? ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                     : ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (!writing) {
+        // Read whole at once, and only a regular file of a sane size: a data
+        // file that is a device, a FIFO or gigabytes long is an error.
+        std::vector<unsigned char> raw;
+        if (!plat::read_file_bounded(name, TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &raw,
+                                     &last_open_error))
+            return nullptr;
+        auto* f = new TextFile;
+        f->data = delivered(raw);
+        f->disk_length = static_cast<long>(raw.size());
+        open_files().push_back(f);
+        return f;
+    }
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        last_open_error = std::strerror(errno);
+        return nullptr;
+    }
     auto* f = new TextFile;
     f->fd = fd;
-    f->writing = writing;
-    if (!writing) {
-        std::vector<unsigned char> raw;
-        if (!read_whole(fd, raw)) {  // a directory, for one
-            ::close(fd);
-            delete f;
-            return nullptr;
-        }
-        f->data = delivered(raw);
-    }
+    f->writing = true;
     open_files().push_back(f);
     return f;
 }
+
+const char* open_error() { return last_open_error.c_str(); }
 
 TextFile* fopen_memory(std::span<const std::uint8_t> disk) {
     auto* f = new TextFile;

@@ -13,8 +13,16 @@ namespace dos {
 
 struct TextFile;
 
-// mode "r" reads, "w" creates or truncates and writes. nullptr on failure.
+// The largest file a read stream takes; the game's files are a few KB.
+inline constexpr std::size_t TEXT_FILE_LIMIT = 1 << 20;
+
+// mode "r" reads (a regular file of at most TEXT_FILE_LIMIT bytes, read
+// whole at once), "w" creates or truncates and writes. nullptr on failure;
+// open_error() then says why.
 TextFile* fopen(const char* name, const char* mode);
+// The reason the last fopen failed, in a few words ("No such file or
+// directory", "not a regular file", "larger than 1048576 bytes").
+const char* open_error();
 // A read stream over bytes as a file would hold them on disk (copied, so the
 // bytes need not outlive the stream), delivered with the same text-mode
 // rules. Lets the readers of the game's formats run without the disk.

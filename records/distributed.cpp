@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
+#include "platform/bounded_read.h"
+#include "platform/textfile.h"
 #include "records/safe_save.h"
 #include "records/sav_format.h"
 #include "records/sums.h"
@@ -45,10 +46,11 @@ bool DistributedPair(std::string* sav, std::string* sum) {
 }
 
 bool ReadWholeFile(const char* name, std::string* bytes) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::vector<unsigned char> raw;
+    if (!plat::read_file_bounded(name, dos::TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &raw))
+        return false;
+    bytes->assign(raw.begin(), raw.end());
+    return true;
 }
 
 bool ResetRecords(std::string* message) {

@@ -7,20 +7,29 @@
 //   1. qor.sav.new and qor.sum.new are written beside the old pair, each
 //      synced to the disk and closed; then the directory is synced, so both
 //      names are durable too.
-//   2. The commit: the empty marker file qor.commit is created and the
-//      directory synced. From the moment it exists, the new pair is whole
-//      and durable, and it is the pair to keep.
+//   2. The commit: the marker file qor.commit is written, naming the size
+//      and a hash of each new file, synced, and the directory synced. From
+//      the moment it exists, the new pair is whole and durable, and it is
+//      the pair to keep.
 //   3. qor.sav.new is renamed to qor.sav and qor.sum.new to qor.sum (each
 //      rename replaces the old file at once), the directory is synced, the
 //      marker removed and the directory synced again.
 //
-// RecoverRecords settles whatever an interruption left: with the marker
-// there, it does the renames of step 3 that are still due (a rename already
-// done has no .new file left) and removes the marker; without it, the old
-// pair was never touched, and it removes the .new files. Either way it can
-// itself be interrupted and run again. A failure before the commit removes
-// what was written and keeps the old pair; a failure after it leaves the
-// rest of step 3 to the next RecoverRecords, which every save runs first.
+// RecoverRecords settles whatever an interruption left. It installs the
+// pair the marker names only when the files it finds (each X.new, or X
+// itself once renamed) are exactly those the marker names and pass the
+// start-up checks of the game; then it does the renames still due and
+// removes the marker. Otherwise (no marker, a marker of another pair or of
+// an older program, files that differ from it) the pair in place was never
+// touched, and the leftovers are removed. Either way it can itself be
+// interrupted and run again.
+//
+// Every step is checked. A failure before the commit removes what was
+// written and keeps the old pair. A failed first rename (a directory where
+// files may be made but not replaced) takes the commit back the same way.
+// A failure after that leaves the committed pair whole on the disk for the
+// next RecoverRecords, which every save and every start runs first. Each of
+// these is a failed save.
 #include "records/safe_save.h"
 
 #include <fcntl.h>
@@ -31,8 +40,17 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <sodium.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/bounded_read.h"
 #include "platform/storage.h"
 #include "platform/write_all.h"
+#include "platform/textfile.h"
+#include "records/sav_format.h"
+#include "records/sums.h"
 
 namespace {
 
@@ -136,17 +154,43 @@ bool sync_dir() {
     return plat::flush_storage();
 }
 
-// The commit marker: its name in the directory is all it says.
-bool commit() {
-    if (fails(SaveStep::Create, QOR_COMMIT)) return false;
-    Fd f;
-    f.fd = ::open(QOR_COMMIT, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (f.fd < 0) return false;
-    if (fails(SaveStep::Close, QOR_COMMIT)) return false;
-    int fd = f.fd;
-    f.fd = -1;
-    if (::close(fd) != 0) return false;
-    return sync_dir();
+// The line of the marker that names one file of the pair: its name, its
+// size and a hash of its bytes.
+std::string identity(const char* name, std::string_view bytes) {
+    static const bool ready = sodium_init() >= 0;
+    (void)ready;
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size(), nullptr, 0);
+    std::string line = std::string(name) + " " + std::to_string(bytes.size()) + " ";
+    static constexpr char HEX[] = "0123456789abcdef";
+    for (unsigned char b : hash) {
+        line += HEX[b >> 4];
+        line += HEX[b & 15];
+    }
+    return line + "\n";
+}
+
+std::string marker_text(std::string_view sav, std::string_view sum) {
+    return identity(QOR_SAV, sav) + identity(QOR_SUM, sum);
+}
+
+bool commit(std::string_view sav, std::string_view sum) {
+    return write_file(QOR_COMMIT, marker_text(sav, sum)) && sync_dir();
+}
+
+// The whole of a file of the pair or of the marker, none of which is ever
+// more than a few hundred bytes.
+bool read_small(const char* name, std::string* bytes) {
+    std::vector<unsigned char> raw;
+    if (!plat::read_file_bounded(name, 4096, plat::FileKinds::RegularOnly, &raw)) return false;
+    bytes->assign(raw.begin(), raw.end());
+    return true;
+}
+
+// The file that is to become `name`: its .new file until that is renamed.
+bool candidate(const char* name, const char* new_name, std::string* bytes) {
+    return read_small(exists(new_name) ? new_name : name, bytes);
 }
 
 // Takes back an uncommitted replacement: the marker first (a marker without
@@ -162,13 +206,29 @@ bool discard() {
     return !removed || sync_dir();
 }
 
-// Step 3, from wherever an interruption left it.
-bool install() {
-    if (exists(QOR_SAV_NEW) && !rename_file(QOR_SAV_NEW, QOR_SAV)) return false;
+// Step 3, from wherever an interruption left it. *renamed tells whether a
+// file of the old pair has been replaced (from then on the commit cannot be
+// taken back).
+bool install(bool* renamed) {
+    *renamed = !exists(QOR_SAV_NEW);
+    if (!*renamed) {
+        if (!rename_file(QOR_SAV_NEW, QOR_SAV)) return false;
+        *renamed = true;
+    }
     if (exists(QOR_SUM_NEW) && !rename_file(QOR_SUM_NEW, QOR_SUM)) return false;
     if (!sync_dir()) return false;
     if (!remove_file(QOR_COMMIT)) return false;
     return sync_dir();
+}
+
+// True when the marker names the files found and they form a pair the
+// start-up accepts.
+bool committed_pair_is_whole() {
+    std::string marker, sav, sum;
+    if (!read_small(QOR_COMMIT, &marker)) return false;
+    if (!candidate(QOR_SAV, QOR_SAV_NEW, &sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
+        return false;
+    return marker == marker_text(sav, sum) && PairPasses(sav, sum);
 }
 
 }  // namespace
@@ -183,20 +243,63 @@ std::string DiskBytes(std::string_view text) {
     return disk;
 }
 
+bool PairPasses(std::string_view sav, std::string_view sum) {
+    auto bytes = [](std::string_view b) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    };
+    if (static_cast<long>(sum.size()) != SUM_FILE_LENGTH) return false;
+    long sums[4];
+    dos::TextFile* f = dos::fopen_memory(bytes(sum));
+    SkipSumTitle(f);
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; ++i) ok = ReadSum(f, &sums[i]);
+    dos::fclose(f);
+    if (!ok || KeyedSumOf(bytes(sav)) != sums[SUM_SAV]) return false;
+    PlayerRecord table[10];
+    f = dos::fopen_memory(bytes(sav));
+    ok = ReadSav(f, table);
+    dos::fclose(f);
+    if (!ok) return false;
+    long cards = 0, help = 0;
+    return FileSum("cards.pic", &cards) && cards == sums[SUM_CARDS] &&
+           FileSum("qortext.hlp", &help) && help == sums[SUM_HELP];
+}
+
 bool ReplaceRecords(std::string_view sav, std::string_view sum) {
     if (!write_file(QOR_SAV_NEW, sav) || !write_file(QOR_SUM_NEW, sum) || !sync_dir() ||
-        !commit()) {
+        !commit(sav, sum)) {
         discard();
         return false;
     }
-    install();
-    return true;
+    bool renamed = false;
+    if (install(&renamed)) return true;
+    // Nothing of the old pair replaced yet: the commit is taken back and the
+    // old pair stays. Otherwise the committed pair is whole on the disk, and
+    // the next recovery puts the rest of it in place.
+    if (!renamed) discard();
+    return false;
 }
 
-bool RecoverRecords() { return exists(QOR_COMMIT) ? install() : discard(); }
+bool RecoverRecords() {
+    if (!exists(QOR_COMMIT) || !committed_pair_is_whole()) return discard();
+    bool renamed = false;
+    if (install(&renamed)) return true;
+    // A pair that cannot take the old one's place at all is taken back, so
+    // that no leftover outlives the failure.
+    if (!renamed) discard();
+    return false;
+}
 
 bool WriteWholeFile(const char* name, std::string_view bytes) {
     return write_file(name, bytes) && sync_dir();
+}
+
+bool ReplaceWholeFile(const char* name, std::string_view bytes) {
+    std::string temp = std::string(name) + ".tmp";
+    if (write_file(temp.c_str(), bytes) && rename_file(temp.c_str(), name) && sync_dir())
+        return true;
+    remove_file(temp.c_str());
+    return false;
 }
 
 void SetSaveHook(SaveHook h) { hook = h; }

@@ -17,21 +17,33 @@ inline constexpr const char* QOR_SUM = "qor.sum";
 inline constexpr const char* QOR_SAV_NEW = "qor.sav.new";
 inline constexpr const char* QOR_SUM_NEW = "qor.sum.new";
 inline constexpr const char* QOR_COMMIT = "qor.commit";
+// The lock file that keeps a second program out of a game directory in use.
+inline constexpr const char* QOR_LOCK = "qor.lock";
 
 // The bytes a text-mode stream stores for this text: every LF as CR LF.
 std::string DiskBytes(std::string_view text);
 
 // Puts the new pair (the bytes on disk of each) in place of the old one in
-// the current directory. True once the new pair is committed: it is then
-// in place, or the next RecoverRecords puts it there. False when a write
-// failed (the disk full, no permission, a read-only directory): the old
-// pair is then kept whole and what was written of the new one is removed.
+// the current directory. True when every step worked: the new pair is in
+// place and nothing is left beside it. False when a step failed (the disk
+// full, no permission, a directory where files cannot be replaced): the old
+// pair is then kept whole and what was written of the new one removed, or,
+// when the failure came after the first file was replaced, the new pair is
+// left whole and committed for the next RecoverRecords to finish.
 // Expects no replacement to be unfinished (RecoverRecords first).
 bool ReplaceRecords(std::string_view sav, std::string_view sum);
 
+// True when these bytes on disk of qor.sav and qor.sum form a pair that the
+// start-up checks accept beside the cards.pic and qortext.hlp of the
+// current directory: a sum file of the right length and form whose line 5
+// is the sum of the records, whose lines 2 and 3 are the sums of the data
+// files, and records that can be read.
+bool PairPasses(std::string_view sav, std::string_view sum);
+
 // Completes a committed replacement that was interrupted (the marker is
-// there: the new files take the old ones' names) or discards an unfinished
-// one (no marker: the new files are removed). Runs at start-up before the
+// there and names the new files found, which pass the start-up checks: they
+// take the old ones' names) or discards anything else left of one (no
+// marker, or one that names no whole pair: marker and new files removed). Runs at start-up before the
 // file checks and before every save. True when no replacement is left
 // unfinished.
 bool RecoverRecords();
@@ -39,6 +51,9 @@ bool RecoverRecords();
 // Writes a whole file at once, synced to the disk (for a copy of old
 // records set aside); false on any failure.
 bool WriteWholeFile(const char* name, std::string_view bytes);
+// Puts a file with these bytes in place of `name` in one step (written
+// whole and synced beside it first); false on any failure, `name` unchanged.
+bool ReplaceWholeFile(const char* name, std::string_view bytes);
 
 // The seam through which every change to the disk goes, so that a test can
 // make any step fail or interrupt the program there.

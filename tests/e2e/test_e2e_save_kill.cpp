@@ -109,8 +109,10 @@ TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
 }
 
 // Each step failing in turn: the player is told (the message window's wait
-// comes), play goes on to the end, and the trace's saved flag says which
-// pair is in place.
+// comes), play goes on to the end, and the trace says the save failed. The
+// pair left is the old one until the failure comes after the first file of
+// the old pair was replaced; from there on it is the new one, whole, which
+// the next start completes.
 TEST_F(SaveInterruptedForReal, AFailureAtAnyStepIsToldAndKeepsAWholePair) {
     // The steps of the save: the first kill that the run outlives.
     int steps = 0;
@@ -120,7 +122,7 @@ TEST_F(SaveInterruptedForReal, AFailureAtAnyStepIsToldAndKeepsAWholePair) {
         if (play(dir, {"QOR_TEST_SAVE_KILL=" + std::to_string(n)}).status == 0) steps = n - 1;
     }
     ASSERT_GE(steps, 10);
-    int told = 0;
+    int told = 0, first_new = 0;
     for (int n = 1; n <= steps; ++n) {
         fs::path dir = scratch("fail" + std::to_string(n));
         copy_game(base, dir);
@@ -129,16 +131,20 @@ TEST_F(SaveInterruptedForReal, AFailureAtAnyStepIsToldAndKeepsAWholePair) {
         auto rec = events(lines(dir / "t.jsonl"), "records");
         ASSERT_EQ(rec.size(), 1u);
         expect_whole(dir, "failed at step " + std::to_string(n));
-        const bool saved = rec[0].find("\"saved\":true") != std::string::npos;
-        // A failure before the commit keeps the old pair and is told; one
-        // after it keeps the new pair, which the next start completes.
-        EXPECT_EQ(pair_in(dir), saved ? new_pair : old_pair) << "step " << n;
-        EXPECT_EQ(r.err.find("SaveFailed") != std::string::npos, !saved) << "step " << n;
-        told += saved ? 0 : 1;
+        EXPECT_NE(rec[0].find("\"saved\":false"), std::string::npos) << "step " << n;
+        EXPECT_NE(r.err.find("SaveFailed"), std::string::npos) << "step " << n;
+        told += r.err.find("SaveFailed") != std::string::npos;
+        if (pair_in(dir) == new_pair) {
+            if (first_new == 0) first_new = n;
+        } else {
+            EXPECT_EQ(first_new, 0) << "step " << n << ": the old pair after a new one";
+        }
     }
-    EXPECT_GT(told, 0);
+    EXPECT_EQ(told, steps);
+    EXPECT_GT(first_new, 1);
     std::cout << "[ interruptions ] " << steps << " save steps failed in turn, " << told
-              << " of them told as a failed save\n";
+              << " of them told as a failed save; from step " << first_new
+              << " on the committed new pair is kept\n";
 }
 
 // The same through the system itself. Needs root (mounts); skipped without.

@@ -3,6 +3,7 @@
 // what was synced kept), and wherever the recovery that follows is itself
 // interrupted, the next start accepts the files and finds the old table or
 // the new one, whole.
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -195,6 +196,12 @@ TEST_F(SaveInterrupted, EveryStepLeavesTheOldPairOrTheNew) {
         ASSERT_EQ(restart(), Found::New);
     }
     ASSERT_GT(steps, 0);
+    // Once the first file of the old pair is replaced, the commit cannot be
+    // taken back: a failure from there on is a failed save all the same, but
+    // the pair it leaves is the new one, whole, and the next start completes it.
+    const auto first_rename = std::find(names.begin(), names.end(), "rename qor.sav.new qor.sav");
+    ASSERT_NE(first_rename, names.end());
+    const int replaced_after = static_cast<int>(first_rename - names.begin());
     int tried = 0;
     for (int k = 0; k < steps; ++k) {
         for (SaveFault fault : {SaveFault::Fail, SaveFault::Crash}) {
@@ -219,7 +226,8 @@ TEST_F(SaveInterrupted, EveryStepLeavesTheOldPairOrTheNew) {
             ++tried;
             EXPECT_TRUE(found == Found::Old || found == Found::New);
             if (!crash) {
-                EXPECT_EQ(found, saved ? Found::New : Found::Old);
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(found, k > replaced_after ? Found::New : Found::Old);
                 // The program stopped while it takes back or completes what
                 // the failure left, at each step of that.
                 for (int m = k + 1;; ++m) {

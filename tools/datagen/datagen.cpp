@@ -1,16 +1,28 @@
-// datagen GAME_DIR
+// datagen [--fresh] [--from DIR] [--] GAME_DIR
 //
-// Puts the records as the game is distributed into the game directory: ten
+// Puts the records as the game is distributed into a game directory: ten
 // empty places in qor.sav, and qor.sum with the sums of the cards.pic and
 // qortext.hlp found there. A directory that has been played in keeps its
 // records: when its qor.sav passes its sum, only lines 2 and 3 of qor.sum are
-// renewed (for data files the build has changed); when it does not, both are
+// renewed (for data files that have changed); when it does not, both are
 // left alone with a warning, since overwriting them would lose the records.
+//
+// --from DIR first brings the data files of an installation (cards.pic and
+// qortext.hlp of DIR) into the game directory where they differ, and the
+// records of DIR where the game directory has none: the launcher's set-up of
+// a player's directory.
+// --fresh writes the distributed records whatever is there: for the build's
+// folder of distributed files, which no game is played in.
+//
+// Like the game, it holds the directory's lock while it works, so it never
+// touches the records of a game that is running there (exit status 3).
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "platform/dir_lock.h"
 #include "records/distributed.h"
 #include "records/safe_save.h"
 #include "records/sums.h"
@@ -22,16 +34,30 @@ int fail(const std::string& why) {
     return 1;
 }
 
-}  // namespace
+// Makes `name` here a copy of `from`, whole or not at all.
+bool copy_in(const std::string& from, const char* name) {
+    std::string bytes, here;
+    if (!ReadWholeFile(from.c_str(), &bytes)) return false;
+    if (ReadWholeFile(name, &here) && here == bytes) return true;
+    return ReplaceWholeFile(name, bytes);
+}
 
-int main(int argc, char** argv) {
-    if (argc != 2) return fail("usage: datagen GAME_DIR");
-    if (::chdir(argv[1]) != 0) return fail(std::string("cannot enter ") + argv[1]);
-    // A save that a game interrupted is finished (or taken back) first.
-    if (!RecoverRecords()) return fail("cannot settle an unfinished save of the records");
+// The data files of an installation, and its records where there are none.
+int take_from(const std::string& share) {
+    for (const char* name : {"cards.pic", "qortext.hlp"})
+        if (!copy_in(share + "/" + name, name))
+            return fail(std::string("cannot copy ") + name + " from " + share);
+    if (::access(QOR_SAV, F_OK) == 0) return 0;
     std::string sav, sum;
-    if (!DistributedPair(&sav, &sum)) return fail("cards.pic or qortext.hlp is missing");
+    if (!ReadWholeFile((share + "/" + QOR_SAV).c_str(), &sav) ||
+        !ReadWholeFile((share + "/" + QOR_SUM).c_str(), &sum))
+        return 0;  // the distributed pair is made below instead
+    if (!ReplaceRecords(sav, sum)) return fail("cannot write qor.sav and qor.sum");
+    return 0;
+}
 
+// The sums of a played-in directory renewed for its data files.
+int renew(const char* dir, const std::string& sav, const std::string& sum) {
     std::string old_sav;
     if (!ReadWholeFile(QOR_SAV, &old_sav)) {
         if (!ReplaceRecords(sav, sum)) return fail("cannot write qor.sav and qor.sum");
@@ -42,7 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "datagen: warning: %s/qor.sav does not match its sum in qor.sum; both are "
                      "left as they are (qor --reset-records starts the records afresh)\n",
-                     argv[1]);
+                     dir);
         return 0;
     }
     long cards = 0, help = 0;
@@ -56,4 +82,53 @@ int main(int argc, char** argv) {
     if (renewed.empty() || !ReplaceRecords(old_sav, renewed))
         return fail("cannot renew qor.sum");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool fresh = false;
+    std::string from;
+    const char* dir = nullptr;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (options && a == "--") options = false;
+        else if (options && a == "--fresh") fresh = true;
+        else if (options && a == "--from" && i + 1 < argc) from = argv[++i];
+        else if ((options && a.starts_with("-")) || dir) return fail("usage: datagen [--fresh] [--from DIR] [--] GAME_DIR");
+        else dir = argv[i];
+    }
+    if (!dir) return fail("usage: datagen [--fresh] [--from DIR] [--] GAME_DIR");
+    // Relative to where datagen was started, before it enters the directory.
+    if (!from.empty() && from[0] != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd)) return fail("cannot tell the current directory");
+        from = std::string(cwd) + "/" + from;
+    }
+    if (::chdir(dir) != 0) return fail(std::string("cannot enter ") + dir + ": " + std::strerror(errno));
+    std::string reason;
+    switch (plat::lock_directory(QOR_LOCK, &reason)) {
+        case plat::LockResult::Held: break;
+        case plat::LockResult::Busy:
+            std::fprintf(stderr, "datagen: the game is running in %s: its files are left as they are\n",
+                         dir);
+            return 3;
+        case plat::LockResult::Failed: return fail(reason);
+    }
+    // A save that a game interrupted is finished (or taken back) first.
+    if (!RecoverRecords()) return fail("cannot settle an unfinished save of the records");
+    if (!from.empty()) {
+        if (int status = take_from(from)) return status;
+    }
+    std::string sav, sum;
+    if (!DistributedPair(&sav, &sum)) return fail("cards.pic or qortext.hlp is missing");
+    if (fresh) {
+        std::string old_sav, old_sum;
+        if (ReadWholeFile(QOR_SAV, &old_sav) && ReadWholeFile(QOR_SUM, &old_sum) &&
+            old_sav == sav && old_sum == sum)
+            return 0;
+        return ReplaceRecords(sav, sum) ? 0 : fail("cannot write qor.sav and qor.sum");
+    }
+    return renew(dir, sav, sum);
 }

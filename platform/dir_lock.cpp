@@ -1,0 +1,46 @@
+#include "platform/dir_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plat {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page holds a lock of its own on the storage before the
+// program starts, and one program is all a page runs.
+LockResult lock_directory(const char*, std::string*) { return LockResult::Held; }
+#else
+namespace {
+int held_fd = -1;
+}
+
+LockResult lock_directory(const char* name, std::string* reason) {
+    if (held_fd >= 0) return LockResult::Held;
+    int fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A lock file of another user's, readable but not writable, still locks.
+    if (fd < 0 && errno == EACCES) fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        int e = errno;
+        if ((e == EROFS || e == EACCES) && ::access(".", W_OK) != 0) return LockResult::Held;
+        if (reason) *reason = std::string("cannot open ") + name + ": " + std::strerror(e);
+        return LockResult::Failed;
+    }
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        int e = errno;
+        if (e == EINTR) continue;
+        ::close(fd);
+        if (e == EWOULDBLOCK) return LockResult::Busy;
+        if (reason) *reason = std::string("cannot lock ") + name + ": " + std::strerror(e);
+        return LockResult::Failed;
+    }
+    held_fd = fd;  // kept open, and so locked, until the process ends
+    return LockResult::Held;
+}
+#endif
+
+}  // namespace plat
