@@ -1,7 +1,11 @@
 // The program's entry: the command line, the backend, then the game.
-#include <cstdio>
-#include <string>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "app/demo.h"
@@ -13,9 +17,12 @@
 #include "engine/deal.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
+#include "platform/dir_lock.h"
 #include "platform/dos.h"
+#include "platform/paths.h"
 #include "platform/start.h"
 #include "records/distributed.h"
+#include "records/safe_save.h"
 
 namespace {
 
@@ -26,9 +33,74 @@ void run_selected() {
     else MainLoop();
 }
 
+// Exit status when another program has the game directory in use.
+constexpr int STATUS_BUSY = 4;
+
+std::string current_directory() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+// The player's message when another game runs in this directory: on the
+// terminal, and in a box of its own when the game was to open a window.
+int refuse_second_start() {
+    std::string message = "Игра уже запущена в каталоге " + current_directory() +
+                          ". Вернитесь к ней или запустите игру в другом каталоге (--dir).";
+    std::fprintf(stderr, "qor: %s\n", message.c_str());
+    if (!options.headless && options.bot == 0) plat::show_message_box("qor", message);
+    return STATUS_BUSY;
+}
+
+// A trace, a recording or a tone log must never take the place of one of the
+// game's files: that would destroy the records or a data file.
+bool outputs_spare_the_game_files(std::string* error) {
+    const std::vector<std::string> own = GameFileNames();
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace}, {"--record", &options.record}, {"--tones", &options.tones}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty() || !plat::names_one_of(*path, own)) continue;
+        *error = std::string(option) + " '" + *path +
+                 "' would overwrite one of the game's own files; choose another path";
+        return false;
+    }
+    return true;
+}
+
+// Closes the run's output files; false (each failure told) when one of them
+// could not be written whole.
+bool close_outputs() {
+    bool ok = true;
+    std::string failure;
+    auto check = [&](bool closed) {
+        if (closed) return;
+        std::fprintf(stderr, "qor: %s\n", failure.c_str());
+        ok = false;
+    };
+    check(record_close(&failure));
+    plat::stop_backend();
+    check(plat::close_tone_log(&failure));
+    check(trace_close(&failure));
+    return ok;
+}
+
+int run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Whatever asked for it, the program cannot go on; it says so and
+        // ends instead of aborting.
+        std::fputs("qor: out of memory\n", stderr);
+        return 1;
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     if (!parse_options(args, &options, &error)) {
@@ -44,8 +116,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
-        std::fprintf(stderr, "qor: cannot enter directory '%s'\n", options.dir.c_str());
+        std::fprintf(stderr, "qor: cannot enter directory '%s': %s\n", options.dir.c_str(),
+                     std::strerror(errno));
         return 2;
+    }
+    if (!outputs_spare_the_game_files(&error)) {
+        std::fprintf(stderr, "qor: %s\n", error.c_str());
+        return 2;
+    }
+    // One program at a time touches the records of a directory: from here,
+    // before anything is read or settled, to the end of the process.
+    switch (plat::lock_directory(QOR_LOCK, &error)) {
+        case plat::LockResult::Held: break;
+        case plat::LockResult::Busy: return refuse_second_start();
+        case plat::LockResult::Failed:
+            std::fprintf(stderr, "qor: %s\n", error.c_str());
+            return 1;
     }
     if (options.reset_records) {
         std::string message;
@@ -54,11 +140,13 @@ int main(int argc, char** argv) {
         return reset ? 0 : 1;
     }
     if (!options.tones.empty() && !plat::open_tone_log(options.tones.c_str())) {
-        std::fprintf(stderr, "qor: cannot write tone log '%s'\n", options.tones.c_str());
+        std::fprintf(stderr, "qor: cannot write tone log '%s': %s\n", options.tones.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     if (!options.trace.empty() && !trace_open(options.trace.c_str())) {
-        std::fprintf(stderr, "qor: cannot write trace '%s'\n", options.trace.c_str());
+        std::fprintf(stderr, "qor: cannot write trace '%s': %s\n", options.trace.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     plat::set_mouse_absent(options.no_mouse);
@@ -74,6 +162,7 @@ int main(int argc, char** argv) {
     bo.script = options.script;
     bo.fullscreen = options.fullscreen;
     bo.sound = !options.no_sound;
+    bo.protected_files = GameFileNames();
     if (!plat::start_backend(bo, &error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
@@ -91,9 +180,10 @@ int main(int argc, char** argv) {
         }
     }
     int status = dos::run_main(run_selected);
-    record_close();
-    plat::stop_backend();
-    plat::open_tone_log(nullptr);
-    trace_close();
+    // The game may have played on; a file it could not write still makes
+    // the run a failed one.
+    if (!close_outputs() && status == 0) status = 1;
     return status;
 }
+
+}  // namespace

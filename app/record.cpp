@@ -4,7 +4,7 @@
 
 bool record_open(const char* path, std::string* error) { return plat::recorder::start(path, error); }
 
-void record_close() { plat::recorder::stop(); }
+bool record_close(std::string* failure) { return plat::recorder::stop(failure); }
 
 void record_seed(unsigned seed) {
     // Written before any input: the start-up seeds before its first wait.

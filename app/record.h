@@ -7,6 +7,7 @@
 
 // Starts the recording; the backend must be running.
 bool record_open(const char* path, std::string* error);
-void record_close();
+// Ends it; false when a write to the file failed, with the reason in *failure.
+bool record_close(std::string* failure = nullptr);
 // The first line: the seed the start-up gave the generator.
 void record_seed(unsigned seed);

@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "platform/cp866.h"
+#include "platform/output_file.h"
 
 namespace {
 
-std::FILE* out = nullptr;
+plat::OutputFile out;
 
 // Builds one object; keys come out in the order they are added.
 class Line {
@@ -60,8 +61,7 @@ public:
     }
     void write() {
         s_ += "}\n";
-        std::fputs(s_.c_str(), out);
-        std::fflush(out);
+        out.put(s_);
     }
 
     static void quote(std::string& s, std::string_view utf8) {
@@ -109,24 +109,26 @@ std::string record_json(const PlayerRecord& r) {
 
 bool trace_open(const char* path) {
     trace_close();
-    out = std::fopen(path, "w");
-    return out != nullptr;
+    return out.open(path);
 }
 
-void trace_close() {
-    if (out != nullptr) std::fclose(out);
-    out = nullptr;
+bool trace_close(std::string* failure) {
+    if (!out.is_open() && out.path.empty()) return true;
+    bool ok = out.close();
+    if (!ok && failure) *failure = out.failure();
+    out = plat::OutputFile{};
+    return ok;
 }
 
-bool trace_on() { return out != nullptr; }
+bool trace_on() { return out.is_open(); }
 
 void trace_start(unsigned seed) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("start").num("seed", static_cast<long>(seed)).write();
 }
 
 void trace_shuffle() {
-    if (!out) return;
+    if (!out.is_open()) return;
     std::string pack = "[";
     for (const PackNode* p = PACK0; p != nullptr; p = p->next) {
         if (pack.size() > 1) pack += ',';
@@ -137,7 +139,7 @@ void trace_shuffle() {
 }
 
 void trace_signin(bool is_new, int place) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line l("signin");
     l.str("name", name_utf8(PLAYER.name)).flag("new", is_new);
     if (place < 0) l.null("place");
@@ -146,12 +148,12 @@ void trace_signin(bool is_new, int place) {
 }
 
 void trace_deal_start() {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("deal_start").num("trump", TRUMP).side("lead", MOVE).write();
 }
 
 void trace_give(int redeals) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("give")
         .cards("your", YOURCARDS, 4)
         .cards("my", MYCARDS, 4)
@@ -162,22 +164,22 @@ void trace_give(int redeals) {
 }
 
 void trace_lead(int side, const CardCell* cells, int n, int qorv) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("lead").side("side", side).cards("cards", cells, n).num("qorv", qorv).write();
 }
 
 void trace_refused(const char* role, const CardCell* cells, int n) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("refused").side("side", 0).str("role", role).cards("cards", cells, n).write();
 }
 
 void trace_answer(int side, const CardCell* cells, int n, int taker) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("answer").side("side", side).cards("cards", cells, n).side("taker", taker).write();
 }
 
 void trace_trick(int taker, int points) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("trick")
         .side("taker", taker)
         .num("points", points)
@@ -187,7 +189,7 @@ void trace_trick(int taker, int points) {
 }
 
 void trace_deal_end() {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("deal_end")
         .num("yourscore", YOURSCORE)
         .num("myscore", MYSCORE)
@@ -199,7 +201,7 @@ void trace_deal_end() {
 }
 
 void trace_match_end(int winner) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("match_end")
         .side("winner", winner)
         .num("mbs", MBS)
@@ -211,7 +213,7 @@ void trace_match_end(int winner) {
 }
 
 void trace_records(bool saved) {
-    if (!out) return;
+    if (!out.is_open()) return;
     std::string rec = "[";
     for (int i = 0; i < 10; ++i) {
         if (i > 0) rec += ',';
@@ -222,16 +224,16 @@ void trace_records(bool saved) {
 }
 
 void trace_continue(bool play) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("continue").flag("play", play).write();
 }
 
 void trace_player_change(bool saved) {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("player_change").flag("saved", saved).write();
 }
 
 void trace_exit() {
-    if (!out) return;
+    if (!out.is_open()) return;
     Line("exit").write();
 }

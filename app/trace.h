@@ -2,10 +2,14 @@
 // decides a game, flushed as it happens. Sides: 0 the human, 1 the computer.
 #pragma once
 
+#include <string>
+
 #include "app/globals.h"
 
 bool trace_open(const char* path);
-void trace_close();
+// Closes the trace; false when a write to it failed (the disk full, say),
+// with "cannot write PATH: REASON" in *failure.
+bool trace_close(std::string* failure = nullptr);
 bool trace_on();
 
 void trace_start(unsigned seed);

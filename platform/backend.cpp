@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core.h"
+#include "platform/output_file.h"
 
 namespace plat {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 Backend current;
 
 // The tone log: one line per tone once it has ended.
-std::FILE* tone_log = nullptr;
+OutputFile tone_log;
 std::int64_t tone_start = 0;
 unsigned tone_hz = 0;
 
@@ -35,17 +36,24 @@ void present_screen() {
 }
 
 bool open_tone_log(const char* path) {
-    if (tone_log) std::fclose(tone_log);
-    tone_log = path ? std::fopen(path, "w") : nullptr;
-    return tone_log != nullptr || path == nullptr;
+    if (!path) return close_tone_log();
+    return tone_log.open(path);
+}
+
+bool close_tone_log(std::string* failure) {
+    bool ok = tone_log.close();
+    if (!ok && failure) *failure = tone_log.failure();
+    tone_log = OutputFile{};
+    return ok;
 }
 
 void speaker_set(std::int64_t at_ms, unsigned hz) {
     if (hz == tone_hz) return;
-    if (tone_hz != 0 && tone_log) {
-        std::fprintf(tone_log, "%lld %u %lld\n", static_cast<long long>(tone_start), tone_hz,
-                     static_cast<long long>(at_ms - tone_start));
-        std::fflush(tone_log);
+    if (tone_hz != 0 && tone_log.is_open()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%lld %u %lld\n", static_cast<long long>(tone_start), tone_hz,
+                      static_cast<long long>(at_ms - tone_start));
+        tone_log.put(line);
     }
     tone_hz = hz;
     tone_start = at_ms;

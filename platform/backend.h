@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/surface.h"
 
@@ -85,5 +86,8 @@ Feeder feeder();
 
 // Logs every tone as "start_ms hz length_ms" lines to the file (nullptr: off).
 bool open_tone_log(const char* path);
+// Stops the tone log; false when a write to it failed, with "cannot write
+// PATH: REASON" in *failure.
+bool close_tone_log(std::string* failure = nullptr);
 
 }  // namespace plat

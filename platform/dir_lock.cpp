@@ -21,10 +21,13 @@ int held_fd = -1;
 LockResult lock_directory(const char* name, std::string* reason) {
     if (held_fd >= 0) return LockResult::Held;
     int fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int e = errno;
     // A lock file of another user's, readable but not writable, still locks.
-    if (fd < 0 && errno == EACCES) fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && (e == EACCES || e == EROFS)) {
+        fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && errno != ENOENT) e = errno;
+    }
     if (fd < 0) {
-        int e = errno;
         if ((e == EROFS || e == EACCES) && ::access(".", W_OK) != 0) return LockResult::Held;
         if (reason) *reason = std::string("cannot open ") + name + ": " + std::strerror(e);
         return LockResult::Failed;

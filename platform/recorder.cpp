@@ -1,5 +1,7 @@
 #include "platform/recorder.h"
 
+#include "platform/output_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,7 @@
 namespace plat::recorder {
 namespace {
 
-std::FILE* out = nullptr;
+OutputFile out;
 
 // The head of the keyboard buffer has been written already (it was seen by
 // bioskey(1)); taking it must not write it again.
@@ -50,10 +52,8 @@ struct MeasuredInput : Input {
 MeasuredInput measured;
 
 void put(const std::string& line) {
-    if (!out) return;
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    if (!out.is_open()) return;
+    out.put(line + '\n');
 }
 
 // An input line, after the wait that came before it.
@@ -112,8 +112,7 @@ void put_key(std::uint16_t code) {
 
 bool start(const char* path, std::string* error) {
     stop();
-    out = std::fopen(path, "w");
-    if (!out) {
+    if (!out.open(path)) {
         if (error) *error = std::string("cannot write recording '") + path + "': " + std::strerror(errno);
         return false;
     }
@@ -130,18 +129,20 @@ bool start(const char* path, std::string* error) {
     return true;
 }
 
-void stop() {
+bool stop(std::string* failure) {
     if (inner && backend().input == &measured) {
         Backend b = backend();
         b.input = inner;
         install(b);
     }
     inner = nullptr;
-    if (out) std::fclose(out);
-    out = nullptr;
+    bool ok = out.close();
+    if (!ok && failure) *failure = out.failure();
+    out = OutputFile{};
+    return ok;
 }
 
-bool on() { return out != nullptr; }
+bool on() { return out.is_open(); }
 
 void secret(bool on) {
     secret_on = on;
@@ -170,20 +171,20 @@ std::string key_command(std::uint16_t code) {
 }
 
 void key_peeked(std::uint16_t code) {
-    if (!out || head_written) return;
+    if (!out.is_open() || head_written) return;
     head_written = true;
     put_key(code);
 }
 
 void key_taken(std::uint16_t code) {
-    if (out && !head_written) put_key(code);
+    if (out.is_open() && !head_written) put_key(code);
     head_written = false;
 }
 
 void keys_flushed() { head_written = false; }
 
 void buttons_read(int buttons, int x, int y) {
-    if (!out) {
+    if (!out.is_open()) {
         buttons_down = 0;
         return;
     }

@@ -25,8 +25,9 @@ namespace plat::recorder {
 // Starts recording into the file (created anew). Call it once the backend is
 // installed: the recorder measures the waits through the backend's input.
 bool start(const char* path, std::string* error);
-// Stops recording and closes the file.
-void stop();
+// Stops recording and closes the file; false when a write to it failed,
+// with "cannot write PATH: REASON" in *failure.
+bool stop(std::string* failure = nullptr);
 bool on();
 
 // Writes a line of its own as it is (the seed line).

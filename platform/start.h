@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -11,6 +12,8 @@ struct BackendOptions {
     std::string script;     // headless: the input script (empty: none)
     bool fullscreen = false;
     bool sound = true;      // false: the speaker stays silent
+    // Files no output of the backend (a script's screenshot) may write.
+    std::vector<std::string> protected_files;
 };
 
 // Starts the backend and installs it; on failure returns false with a
@@ -18,6 +21,10 @@ struct BackendOptions {
 bool start_backend(const BackendOptions& opt, std::string* error);
 // The seed the input script asks for (its `seed` line), if any.
 std::optional<unsigned> script_seed();
+// Shows a message in a small window of its own, for a program started from
+// a desktop menu with no terminal to read; does nothing where no window can
+// be shown.
+void show_message_box(const std::string& title, const std::string& message);
 // Closes the window and the audio device, if any.
 void stop_backend();
 

@@ -1,5 +1,7 @@
 #include "records/protect.h"
 
+#include <cstdio>
+
 #include "app/globals.h"
 #include "cards_pic.h"
 #include "platform/cp866.h"
@@ -10,11 +12,19 @@
 
 namespace {
 
+// The system's reason for a file that cannot be opened goes to standard
+// error beside the message of the design, which names the file alone.
+dos::TextFile* Open(const char* name) {
+    dos::TextFile* f = dos::fopen(name, "r");
+    if (!f) std::fprintf(stderr, "qor: cannot open '%s': %s\n", name, dos::open_error());
+    return f;
+}
+
 // A data file of fixed length whose keyed sum is the next line of the sum
 // file; reported under its own name when it is missing, of another length
 // or of another sum.
 void Check(dos::TextFile* sums, const char* name, long length) {
-    dos::TextFile* f = dos::fopen(name, "r");
+    dos::TextFile* f = Open(name);
     if (!f || dos::filelength(f) != length) Error(name);
     long sum = KeyedSum(f);
     long expected = 0;
@@ -25,7 +35,7 @@ void Check(dos::TextFile* sums, const char* name, long length) {
 }  // namespace
 
 void Protect() {
-    dos::TextFile* sums = dos::fopen("qor.sum", "r");
+    dos::TextFile* sums = Open("qor.sum");
     if (!sums || dos::filelength(sums) != SUM_FILE_LENGTH) Error("qor.sum");
     SkipSumTitle(sums);
     Check(sums, "cards.pic", CARDS_PIC_LENGTH);
@@ -34,7 +44,7 @@ void Protect() {
     // carried over unchecked by every rewrite of the sum file.
     long exe = 0;
     ReadSum(sums, &exe);
-    dos::TextFile* sav = dos::fopen("qor.sav", "r");
+    dos::TextFile* sav = Open("qor.sav");
     if (!sav) Error("qor.sav");
     long sum = KeyedSum(sav);
     long expected = 0;

@@ -233,6 +233,11 @@ bool committed_pair_is_whole() {
 
 }  // namespace
 
+std::vector<std::string> GameFileNames() {
+    return {"cards.pic", "qortext.hlp", QOR_SAV,    QOR_SUM,
+            QOR_SAV_NEW, QOR_SUM_NEW,   QOR_COMMIT, QOR_LOCK};
+}
+
 std::string DiskBytes(std::string_view text) {
     std::string disk;
     disk.reserve(text.size());

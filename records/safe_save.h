@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The names the pair is written under. Beside the pair in place, the new
 // one is written under QOR_SAV_NEW and QOR_SUM_NEW; the marker file
@@ -19,6 +20,11 @@ inline constexpr const char* QOR_SUM_NEW = "qor.sum.new";
 inline constexpr const char* QOR_COMMIT = "qor.commit";
 // The lock file that keeps a second program out of a game directory in use.
 inline constexpr const char* QOR_LOCK = "qor.lock";
+
+// Every file of the game in its directory: the four data files, their
+// replacements under way, the commit marker and the lock file. No output
+// the user names may be one of them.
+std::vector<std::string> GameFileNames();
 
 // The bytes a text-mode stream stores for this text: every LF as CR LF.
 std::string DiskBytes(std::string_view text);

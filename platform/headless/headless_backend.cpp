@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/bounded_read.h"
 #include "platform/dos.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 #include "platform/surface.h"
 
 namespace plat::headless {
@@ -30,8 +31,10 @@ std::int64_t virtual_now = 0;
 
 // Where the script has got to.
 struct Player {
-    Script script;
-    std::size_t pos = 0;           // the next command to play
+    std::string text;              // the script, read one command at a time
+    ScriptReader reader;
+    Command current;               // the command being played
+    bool have_current = false;
     std::uint32_t presses = 0;     // presses of the current `key` line handed over
     std::size_t text_at = 0;       // characters of the current `text` line handed over
     std::int64_t wait_left = -1;   // ms of the current `wait` line still to pass; -1: not begun
@@ -39,10 +42,13 @@ struct Player {
     std::string name;              // the script file, for messages
 };
 Player player;
+std::optional<unsigned> seed;  // the script's `seed` line
+
+std::string quoted_name(const std::string& s) { return "'" + s + "'"; }
 
 // Takes the current command as done and moves to the next.
 void next_command() {
-    ++player.pos;
+    player.have_current = false;
     player.presses = 0;
     player.text_at = 0;
     player.wait_left = -1;
@@ -62,9 +68,14 @@ bool play(std::int64_t deadline) {
         buttons_changed(0);
         return true;
     }
-    auto& cmds = player.script.commands;
-    while (player.pos < cmds.size()) {
-        const Command& c = cmds[player.pos];
+    for (;;) {
+        if (!player.have_current) {
+            ParseError unused;
+            // The whole script was read once at the start: no line fails now.
+            if (!player.reader.next(&player.current, &unused)) break;
+            player.have_current = true;
+        }
+        const Command& c = player.current;
         switch (c.op) {
             case Op::Shot:
                 take_shot(c);
@@ -164,15 +175,30 @@ NullPointer pointer_impl;
 
 }  // namespace
 
-bool start_text(std::string_view text, std::string_view name, std::string* error) {
+bool start_text(std::string_view text, std::string_view name, std::string* error,
+                const std::vector<std::string>& protected_files) {
     player = Player{};
     player.name = std::string(name);
+    player.text = std::string(text);
+    // Read through once before anything runs: a line that cannot be read, or
+    // a screenshot that would overwrite one of the game's files, refuses the
+    // script as a whole.
+    ScriptReader check(player.text);
+    Command c;
     ParseError pe;
-    if (!parse_script(text, &player.script, &pe)) {
+    while (check.next(&c, &pe)) {
+        if (c.op == Op::Shot && names_one_of(c.text, protected_files)) {
+            pe = ParseError{c.line, "shot would overwrite the game's file " + quoted_name(c.text)};
+            break;
+        }
+    }
+    if (pe.line != 0) {
         if (error) *error = "script " + player.name + " line " + std::to_string(pe.line) + ": " + pe.reason;
         player = Player{};
         return false;
     }
+    seed = check.seed();
+    player.reader = ScriptReader(player.text);
     Backend b;
     b.clock = &clock_impl;
     b.input = &input_impl;
@@ -184,24 +210,24 @@ bool start_text(std::string_view text, std::string_view name, std::string* error
 }
 
 bool start(const BackendOptions& opt, std::string* error) {
-    if (opt.script.empty()) return start_text("", "(none)", error);
-    std::ifstream in(opt.script, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read script '" + opt.script + "': " + std::strerror(errno);
+    if (opt.script.empty()) return start_text("", "(none)", error, opt.protected_files);
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!read_file_bounded(opt.script.c_str(), MAX_SCRIPT_BYTES, FileKinds::RegularOrPipe, &bytes,
+                           &reason)) {
+        if (error) *error = "cannot read script '" + opt.script + "': " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read script '" + opt.script + "'";
-        return false;
-    }
-    return start_text(text.str(), opt.script, error);
+    return start_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      opt.script, error, opt.protected_files);
 }
 
-void stop() { player = Player{}; }
+void stop() {
+    player = Player{};
+    seed.reset();
+}
 
-std::optional<unsigned> script_seed() { return player.script.seed; }
+std::optional<unsigned> script_seed() { return seed; }
 
 std::int64_t now_ms() { return virtual_now; }
 

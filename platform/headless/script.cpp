@@ -202,18 +202,18 @@ private:
 
 }  // namespace
 
-bool parse_script(std::string_view text, Script* out, ParseError* error) {
-    *out = Script{};
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
-    bool first = true;
-    int line_no = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        ++line_no;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+ScriptReader::ScriptReader(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);  // a byte order mark
+}
+
+bool ScriptReader::next(Command* out, ParseError* error) {
+    *error = ParseError{};
+    while (pos_ < text_.size()) {
+        ++line_no_;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        std::string_view line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         std::size_t i = 0;
@@ -226,15 +226,16 @@ bool parse_script(std::string_view text, Script* out, ParseError* error) {
         std::string_view rest = word_end < line.size() ? line.substr(word_end + 1) : "";
 
         Command cmd;
-        cmd.line = line_no;
+        cmd.line = line_no_;
         std::string reason;
         LineParser p(word, rest, split_words(rest), &cmd, &reason);
         std::string name = lower(word);
         bool ok = false;
-        if (name == "seed") {
+        bool is_seed = name == "seed";
+        if (is_seed) {
             unsigned seed = 0;
-            if (!first) reason = "seed must be the first command";
-            else if ((ok = p.seed(&seed))) out->seed = seed;
+            if (!first_) reason = "seed must be the first command";
+            else if ((ok = p.seed(&seed))) seed_ = seed;
         } else {
             if (name == "key") ok = p.key();
             else if (name == "text") ok = p.text();
@@ -244,15 +245,27 @@ bool parse_script(std::string_view text, Script* out, ParseError* error) {
             else if (name == "wait") ok = p.wait();
             else if (name == "shot") ok = p.shot();
             else reason = "unknown command " + quoted(word);
-            if (ok) out->commands.push_back(std::move(cmd));
         }
         if (!ok) {
-            *error = ParseError{line_no, std::move(reason)};
+            *error = ParseError{line_no_, std::move(reason)};
+            pos_ = text_.size();
             return false;
         }
-        first = false;
+        first_ = false;
+        if (is_seed) continue;
+        *out = std::move(cmd);
+        return true;
     }
-    return true;
+    return false;
+}
+
+bool parse_script(std::string_view text, Script* out, ParseError* error) {
+    *out = Script{};
+    ScriptReader reader(text);
+    Command cmd;
+    while (reader.next(&cmd, error)) out->commands.push_back(std::move(cmd));
+    out->seed = reader.seed();
+    return error->line == 0;
 }
 
 }  // namespace plat::headless

@@ -32,14 +32,34 @@ struct Command {
     std::int64_t ms = 0;         // Wait
 };
 
+struct ParseError {
+    int line = 0;        // 1-based line of the script
+    std::string reason;  // one short phrase, no line number
+};
+
 struct Script {
     std::optional<unsigned> seed;  // from a leading `seed N`
     std::vector<Command> commands;
 };
 
-struct ParseError {
-    int line = 0;        // 1-based line of the script
-    std::string reason;  // one short phrase, no line number
+// Reads the commands of a script text one at a time, in order, so that a
+// long script is held as its text alone. The text must outlive the reader.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::string_view text = {});
+    // The next command into *cmd: true. At the end of the script false with
+    // error->line 0; at a line that cannot be read false with that line and
+    // the reason in *error (and the end from then on).
+    bool next(Command* cmd, ParseError* error);
+    // The seed of a leading `seed N`, once the reader is past it.
+    std::optional<unsigned> seed() const { return seed_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_no_ = 0;
+    bool first_ = true;
+    std::optional<unsigned> seed_;
 };
 
 // Parses the whole script text. On the first line that cannot be read

@@ -217,8 +217,9 @@ TEST(Confinement, ARunWritesOnlyIntoItsGameDirectory) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(game)) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"cards.pic", "qor.sav", "qor.sum", "qortext.hlp", "r.txt",
-                                               "s.txt", "t.jsonl", "t.tones", "title.png"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"cards.pic", "qor.lock", "qor.sav", "qor.sum",
+                                               "qortext.hlp", "r.txt", "s.txt", "t.jsonl", "t.tones",
+                                               "title.png"}));
 }
 
 }  // namespace
