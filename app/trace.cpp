@@ -109,7 +109,7 @@ std::string record_json(const PlayerRecord& r) {
 
 bool trace_open(const char* path) {
     trace_close();
-    return out.open(path);
+    return out.open(path, "trace");
 }
 
 bool trace_close(std::string* failure) {

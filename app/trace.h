@@ -8,7 +8,7 @@
 
 bool trace_open(const char* path);
 // Closes the trace; false when a write to it failed (the disk full, say),
-// with "cannot write PATH: REASON" in *failure.
+// with "cannot write KIND 'PATH': REASON" in *failure.
 bool trace_close(std::string* failure = nullptr);
 bool trace_on();
 

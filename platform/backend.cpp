@@ -37,7 +37,7 @@ void present_screen() {
 
 bool open_tone_log(const char* path) {
     if (!path) return close_tone_log();
-    return tone_log.open(path);
+    return tone_log.open(path, "tone log");
 }
 
 bool close_tone_log(std::string* failure) {

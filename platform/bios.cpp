@@ -43,6 +43,12 @@ bool clamp_position() {
     return moved;
 }
 
+// Keys dropped unread leave no copy behind either.
+void clear_keys() {
+    std::fill(keys.begin(), keys.end(), std::uint16_t{0});
+    keys.clear();
+}
+
 void warp_to_position() {
     drv.raw_x = drv.x;
     drv.raw_y = drv.y;
@@ -56,6 +62,8 @@ int bioskey(int cmd) {
     if (cmd == 0) {
         while (keys.empty()) dos::idle();
         std::uint16_t k = keys.front();
+        // A key taken leaves no copy behind (it may be a password's).
+        keys.front() = 0;
         keys.pop_front();
         plat::recorder::key_taken(k);
         return k;
@@ -69,7 +77,7 @@ int bioskey(int cmd) {
 }
 
 void flush_keys() {
-    keys.clear();
+    clear_keys();
     plat::recorder::keys_flushed();
 }
 
@@ -143,7 +151,7 @@ void buttons_changed(int mask) { drv.buttons = mask & 3; }
 MouseView mouse_view() { return {drv.x, drv.y, cursor_shown()}; }
 
 void reset_input_state() {
-    keys.clear();
+    clear_keys();
     plat::recorder::keys_flushed();
     bool absent = drv.absent;
     drv = Driver{};

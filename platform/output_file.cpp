@@ -5,9 +5,10 @@
 
 namespace plat {
 
-bool OutputFile::open(const char* name) {
+bool OutputFile::open(const char* name, const char* kind) {
     if (file) close();
     path = name;
+    what = kind;
     error = 0;
     file = std::fopen(name, "w");
     if (!file) error = errno ? errno : EIO;
@@ -29,7 +30,7 @@ bool OutputFile::close() {
 }
 
 std::string OutputFile::failure() const {
-    return "cannot write " + path + ": " + std::strerror(error);
+    return std::string("cannot write ") + what + " '" + path + "': " + std::strerror(error);
 }
 
 }  // namespace plat

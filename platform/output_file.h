@@ -13,16 +13,17 @@ namespace plat {
 struct OutputFile {
     std::FILE* file = nullptr;
     std::string path;
+    const char* what = "file";  // what the file is, for messages: "trace"
     int error = 0;  // errno of the first failed write or close; 0 when none
 
     // Creates or truncates `path`; false (with error set) when it cannot.
-    bool open(const char* name);
+    bool open(const char* name, const char* kind);
     bool is_open() const { return file != nullptr; }
     // Writes the bytes and flushes them; a failure is kept, not repeated.
     void put(std::string_view bytes);
     // Closes the file; false when it, or any write before, failed.
     bool close();
-    // "cannot write PATH: REASON", for the message at the end of the run.
+    // "cannot write KIND 'PATH': REASON", for the message at the end of the run.
     std::string failure() const;
 };
 

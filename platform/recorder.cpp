@@ -112,7 +112,7 @@ void put_key(std::uint16_t code) {
 
 bool start(const char* path, std::string* error) {
     stop();
-    if (!out.open(path)) {
+    if (!out.open(path, "recording")) {
         if (error) *error = std::string("cannot write recording '") + path + "': " + std::strerror(errno);
         return false;
     }

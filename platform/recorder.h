@@ -26,7 +26,7 @@ namespace plat::recorder {
 // installed: the recorder measures the waits through the backend's input.
 bool start(const char* path, std::string* error);
 // Stops recording and closes the file; false when a write to it failed,
-// with "cannot write PATH: REASON" in *failure.
+// with "cannot write KIND 'PATH': REASON" in *failure.
 bool stop(std::string* failure = nullptr);
 bool on();
 

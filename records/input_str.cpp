@@ -3,8 +3,12 @@
 // drawing a character or the cursor again in colour 1 wipes it off.
 #include "records/input_str.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include <sodium.h>
 
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -48,9 +52,18 @@ char NextChar(int x, int y) {
     }
 }
 
-}  // namespace
+// The records hold no character above 239 (code page 866): Ё and ё are
+// taken as Е and е, so that "Алёна" keeps its letter; the field shows the
+// letter that is stored. The other characters up there are still refused.
+char Kept(char c) {
+    if (c == '\xF0') return '\x85';
+    if (c == '\xF1') return '\xA5';
+    return c;
+}
 
-std::string InputStr(i16 column, i16 row, i16 length, bool password) {
+// The editor itself, over the caller's `length` characters of `text`; false
+// when the user cancels.
+bool EditField(i16 column, i16 row, i16 length, bool password, char* text) {
     WaitScope scope(password ? Wait::SignInPassword : Wait::SignInName);
     // A recording of the run must not hold the password in the clear.
     struct Secret {
@@ -60,29 +73,44 @@ std::string InputStr(i16 column, i16 row, i16 length, bool password) {
     } secret(password);
     const int x0 = 8 * column - 4, y = 14 * row - 9;
     auto x = [x0](int k) { return x0 + 8 * k; };
-    std::string text(static_cast<std::size_t>(length), ' ');
+    std::memset(text, ' ', static_cast<std::size_t>(length));
     settextstyle(SMALL_FONT, 0, 5);
 
     int i = 0;
     for (;;) {
-        const char c = NextChar(x(i), y);
+        const char c = Kept(NextChar(x(i), y));
         if (c == ESC) {
             // What was typed stays on the screen; the caller clears the band.
             dos::delay(100);
-            return {};
+            return false;
         }
         Put(x(i), y, '_', FIELD);
         const auto code = static_cast<unsigned char>(c);
         if (code >= 32 && code <= 239 && i < length) {
             Put(x(i), y, password ? '*' : c, INK);
-            text[static_cast<std::size_t>(i)] = c;
+            text[i] = c;
             ++i;
         } else if (c == BACKSPACE && i > 0) {
             --i;
-            Put(x(i), y, password ? '*' : text[static_cast<std::size_t>(i)], FIELD);
-            text[static_cast<std::size_t>(i)] = ' ';
+            Put(x(i), y, password ? '*' : text[i], FIELD);
+            text[i] = ' ';
         } else if (c == ENTER && i > 0) {
-            return text;  // the cursor is off; the text typed, then spaces
+            return true;  // the cursor is off; the text typed, then spaces
         }
     }
+}
+
+}  // namespace
+
+void WipeSecret(void* p, std::size_t n) { sodium_memzero(p, n); }
+
+std::string InputStr(i16 column, i16 row, i16 length, bool password) {
+    WipedChars<40> text;
+    const i16 n = std::min<i16>(length, 40);
+    if (!EditField(column, row, n, password, text.chars)) return {};
+    return std::string(text.chars, static_cast<std::size_t>(n));
+}
+
+bool InputPassword(i16 column, i16 row, char out[PASSWORD_FIELD]) {
+    return EditField(column, row, PASSWORD_FIELD, true, out);
 }

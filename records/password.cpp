@@ -38,8 +38,11 @@ void StorePassword(const char name[20], const char typed[10], char out[10]) {
     unsigned char hash[crypto_pwhash_BYTES_MIN];
     static_assert(crypto_pwhash_BYTES_MIN >= LENGTH);
     if (crypto_pwhash(hash, sizeof hash, padded, LENGTH, salt, OPS, MEMORY,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        sodium_memzero(padded, sizeof padded);
         dos::abort();
+    }
     for (int i = 0; i < LENGTH; ++i) out[i] = static_cast<char>(32 + hash[i] % 224);
     sodium_memzero(padded, sizeof padded);
+    sodium_memzero(hash, sizeof hash);
 }

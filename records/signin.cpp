@@ -181,10 +181,11 @@ bool SignInNew() {
     PLAYER.name[20] = 0;
 
     OutField(382, 480, 430, ASK_NEW_PASSWORD);
-    const std::string typed = InputStr(50, 23, 10, true);
-    if (typed.empty()) return false;
-
-    StorePassword(PLAYER.name, typed.c_str(), PLAYER.password);
+    {
+        WipedChars<PASSWORD_FIELD> typed;
+        if (!InputPassword(50, 23, typed.chars)) return false;
+        StorePassword(PLAYER.name, typed.chars, PLAYER.password);
+    }
     PLAYER.password[10] = 0;
     // The record's rating is booked from RATING at the end of the first match.
     PLAYER.rating = 0;
@@ -202,10 +203,12 @@ bool SignInNew() {
 // A returning player on place r; false on a wrong or cancelled password.
 bool SignInReturning(int r) {
     OutField(270, 368, 320, ASK_PASSWORD);
-    const std::string typed = InputStr(36, 23, 10, true);
-    if (typed.empty()) return false;
     char stored[sizeof PLAYER.password] = {};
-    StorePassword(REC[r].name, typed.c_str(), stored);
+    {
+        WipedChars<PASSWORD_FIELD> typed;
+        if (!InputPassword(36, 23, typed.chars)) return false;
+        StorePassword(REC[r].name, typed.chars, stored);
+    }
     if (std::strcmp(stored, REC[r].password) != 0) return false;
 
     // The matches won since sign-in go on counting only for the player whose

@@ -101,7 +101,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
-            fs::copy_file(fs::path(QOR_GAME_DIR) / f, dir_ / f);
+            fs::copy_file(fs::path(QOR_DIST_DIR) / f, dir_ / f);
         fs::current_path(dir_);
         plat::set_mouse_absent(false);
         std::string error;

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> read_text_mode(const char* path) {
 }
 
 TEST_F(Table, LoadedPicturesAreTheArtInFileOrder) {
-    load_from(QOR_GAME_DIR);
+    load_from(QOR_DIST_DIR);
     auto images = images_in_file_order();
     for (std::size_t i = 0; i < cardart::PICTURES.size(); ++i) {
         const auto& layout = cardart::PICTURES[i];
@@ -93,9 +93,9 @@ TEST_F(Table, FileHoldsThePicturesThroughTextMode) {
         EXPECT_NE(b, 26);
         tens += b == 10;
     }
-    EXPECT_EQ(read_text_mode(QOR_GAME_DIR "/cards.pic"), blocks);
+    EXPECT_EQ(read_text_mode(QOR_DIST_DIR "/cards.pic"), blocks);
 
-    dos::TextFile* f = dos::fopen(QOR_GAME_DIR "/cards.pic", "r");
+    dos::TextFile* f = dos::fopen(QOR_DIST_DIR "/cards.pic", "r");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(dos::filelength(f), CARDS_PIC_LENGTH);
     EXPECT_EQ(CARDS_PIC_LENGTH, 9424 + tens);

@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "app/texts.h"
+#include "records/password.h"
+#include "records/safe_save.h"
+#include "records/sav_format.h"
+#include "records/sums.h"
 #include "platform/cp866.h"
 
 namespace e2e {
@@ -95,8 +99,29 @@ fs::path scratch(const std::string& tag) {
 fs::path game_dir(const std::string& tag) {
     fs::path p = scratch(tag);
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
-        fs::copy_file(fs::path(QOR_GAME_DIR) / f, p / f);
+        fs::copy_file(fs::path(QOR_DIST_DIR) / f, p / f);
     return p;
+}
+
+void put_records(const fs::path& dir, const PlayerRecord table[10]) {
+    std::string sav = DiskBytes(SavText(table));
+    std::ofstream(dir / "qor.sav", std::ios::binary | std::ios::trunc) << sav;
+    long sums[4];
+    if (!ReadSums((dir / "qor.sum").c_str(), sums)) ADD_FAILURE() << "no sum file in " << dir;
+    sums[SUM_SAV] = KeyedSumOf({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
+    std::ofstream(dir / "qor.sum", std::ios::binary | std::ios::trunc) << DiskBytes(SumFileText(sums));
+}
+
+void put_returning_player(const fs::path& dir, const char* name, const std::string& password) {
+    PlayerRecord table[10];
+    EmptyTable(table);
+    std::string padded = std::string(name) + std::string(20 - std::strlen(name), ' ');
+    std::memcpy(table[0].name, padded.data(), 20);
+    StorePassword(table[0].name, password.c_str(), table[0].password);
+    table[0].rating = 40;
+    table[0].games = 3;
+    table[0].wins = 2;
+    put_records(dir, table);
 }
 
 Result qor(const fs::path& dir, std::vector<std::string> args, int timeout_s) {

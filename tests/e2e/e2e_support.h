@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -37,6 +39,10 @@ Result finish(const Child& child, int timeout_s = 120);
 fs::path scratch(const std::string& tag = "");
 // A game directory: a copy of the build's distributed data files.
 fs::path game_dir(const std::string& tag = "");
+// Writes this table into dir's qor.sav and renews qor.sum to match.
+void put_records(const fs::path& dir, const PlayerRecord table[10]);
+// A table with one returning player, at place 0, of this name and password.
+void put_returning_player(const fs::path& dir, const char* name, const std::string& password);
 // Runs the built program headless in dir with these arguments.
 Result qor(const fs::path& dir, std::vector<std::string> args, int timeout_s = 120);
 // Writes a script file into dir and returns its path.

@@ -68,29 +68,7 @@ TEST(Secrets, ANewPlayersPasswordIsInNoOutputAndTheRecordingReplays) {
 
 TEST(Secrets, AReturningPlayersPasswordIsInNoOutput) {
     fs::path dir = game_dir();
-    PlayerRecord table[10];
-    EmptyTable(table);
-    std::memcpy(table[0].name, "Mila                ", 20);
-    std::string typed = PASSWORD;
-    StorePassword(table[0].name, typed.c_str(), table[0].password);
-    table[0].rating = 40;
-    table[0].games = 3;
-    table[0].wins = 2;
-    std::string sav;
-    for (char c : SavText(table)) {
-        if (c == '\n') sav += '\r';
-        sav += c;
-    }
-    std::ofstream(dir / "qor.sav", std::ios::binary | std::ios::trunc) << sav;
-    long sums[4];
-    ASSERT_TRUE(ReadSums((dir / "qor.sum").c_str(), sums));
-    sums[SUM_SAV] = KeyedSumOf({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
-    std::string sum;
-    for (char c : SumFileText(sums)) {
-        if (c == '\n') sum += '\r';
-        sum += c;
-    }
-    std::ofstream(dir / "qor.sum", std::ios::binary | std::ios::trunc) << sum;
+    put_returning_player(dir, "Mila", PASSWORD);
 
     script(dir, "s.txt",
            "seed 3\nkey Enter\nkey Down\nkey Enter\ntext " + PASSWORD +

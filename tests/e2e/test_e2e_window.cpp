@@ -15,52 +15,14 @@
 #include <thread>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 
 using namespace e2e;
 
-bool have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// A virtual X display of its own for the test.
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        for (int n = 90 + getpid() % 50;; ++n) {
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
-                break;
-            }
-        }
-        xvfb_dir_ = scratch("_xvfb");
-        xvfb_ = spawn({"/usr/bin/Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                      xvfb_dir_);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(socket_) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(socket_)) << "Xvfb did not start";
-    }
-    void TearDown() override {
-        if (xvfb_.pid > 0) {
-            kill(xvfb_.pid, SIGTERM);
-            waitpid(xvfb_.pid, nullptr, 0);
-        }
-    }
-    // Runs xdotool on the display; true when it succeeded.
-    bool xdotool(const std::string& args) {
-        std::string command = "export DISPLAY=" + display_ + "; timeout 20 xdotool " + args + " > /dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
-    }
-
-    std::string display_, socket_;
-    fs::path xvfb_dir_;
-    Child xvfb_;
-};
+// A virtual X display of its own for each test.
+class Window : public XDisplay {};
 
 TEST_F(Window, ASessionTypedIntoItReplaysHeadlessToTheSameGame) {
     fs::path played = game_dir("_played"), replayed = game_dir("_replayed");

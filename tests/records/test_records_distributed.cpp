@@ -53,7 +53,7 @@ protected:
 TEST_F(Distributed, TheBuildsFilesPassTheChecks) {
     GameDir dir;
     for (const char* name : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
-        fs::copy_file(fs::path(QOR_GAME_DIR) / name, name);
+        fs::copy_file(fs::path(QOR_DIST_DIR) / name, name);
     PlayerRecord table[10];
     EXPECT_TRUE(starts(table));
     std::string sav, sum;

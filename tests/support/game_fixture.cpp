@@ -78,7 +78,7 @@ void start_table() {
 void load_cards() {
     char old[4096];
     if (!getcwd(old, sizeof old)) throw std::runtime_error("no working directory");
-    if (chdir(QOR_GAME_DIR) != 0) throw std::runtime_error("no game directory " QOR_GAME_DIR);
+    if (chdir(QOR_DIST_DIR) != 0) throw std::runtime_error("no game directory " QOR_DIST_DIR);
     LoadGraphics();
     if (chdir(old) != 0) throw std::runtime_error("cannot return to the working directory");
     // The chosen-card overlay arrives in XCARD; the game keeps it in RCARD.
@@ -114,7 +114,7 @@ GameDirectory::GameDirectory() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
     dir_ = pattern;
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"}) {
-        fs::path from = fs::path(QOR_GAME_DIR) / f;
+        fs::path from = fs::path(QOR_DIST_DIR) / f;
         if (fs::exists(from)) fs::copy_file(from, fs::path(dir_) / f);
     }
     fs::current_path(dir_);
