@@ -59,19 +59,22 @@ SaveHook hook = nullptr;
 // Tests that run the program itself reach the seam through the environment:
 // QOR_TEST_SAVE_KILL=N kills the program (SIGKILL, nothing unwinds) at the
 // N-th step of the run's saves and recoveries, counted from 1, a write
-// after half its bytes; QOR_TEST_SAVE_FAIL=N makes that step fail as the
-// system would. Unset, every step runs.
+// after half its bytes; QOR_TEST_SAVE_STOP=N stops it there (SIGSTOP) for
+// the test to look at it as it is and kill it; QOR_TEST_SAVE_FAIL=N makes
+// that step fail as the system would. Unset, every step runs.
 long step_from_environment(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::strtol(v, nullptr, 10) : 0;
 }
 const long KILL_AT = step_from_environment("QOR_TEST_SAVE_KILL");
 const long FAIL_AT = step_from_environment("QOR_TEST_SAVE_FAIL");
+const long STOP_AT = step_from_environment("QOR_TEST_SAVE_STOP");
 long steps_run = 0;
 
 SaveFault environment_fault() {
-    if (KILL_AT <= 0 && FAIL_AT <= 0) return SaveFault::None;
+    if (KILL_AT <= 0 && FAIL_AT <= 0 && STOP_AT <= 0) return SaveFault::None;
     ++steps_run;
+    if (steps_run == STOP_AT) std::raise(SIGSTOP);
     if (steps_run == KILL_AT) return SaveFault::Crash;
     return steps_run == FAIL_AT ? SaveFault::Fail : SaveFault::None;
 }

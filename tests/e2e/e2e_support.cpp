@@ -84,6 +84,22 @@ Result run(const std::vector<std::string>& argv, const fs::path& dir,
     return finish(spawn(argv, dir, env), timeout_s);
 }
 
+bool wait_stopped(const Child& child, int timeout_s) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat("/proc/" + std::to_string(child.pid) + "/stat");
+        std::string s;
+        std::getline(stat, s);
+        const std::size_t paren = s.rfind(')');
+        if (paren == std::string::npos || paren + 2 >= s.size()) return false;
+        const char state = s[paren + 2];
+        if (state == 'T') return true;
+        if (state == 'Z') return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 fs::path scratch(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + tag;

@@ -34,6 +34,9 @@ struct Child {
 Child spawn(const std::vector<std::string>& argv, const fs::path& dir,
             const std::vector<std::string>& env = {});
 Result finish(const Child& child, int timeout_s = 120);
+// Waits (up to timeout_s) until the child has stopped itself (SIGSTOP);
+// false when it exited or ran on instead.
+bool wait_stopped(const Child& child, int timeout_s = 30);
 
 // A fresh directory for this test under the test temp directory.
 fs::path scratch(const std::string& tag = "");

@@ -2,12 +2,14 @@
 // that keeps a game directory per player.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "records/distributed.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -21,11 +23,18 @@ protected:
     static void SetUpTestSuite() {
         prefix_ = fs::path(::testing::TempDir()) / ("e2e_install_" + std::to_string(getpid()));
         fs::remove_all(prefix_);
+        // The build's own game directory played in first, as a developer
+        // does: what is installed must not be his records.
+        played_in_build_ = play_in_build_game_dir();
         std::string command = "cmake --install '" + std::string(QOR_BUILD_DIR) + "' --prefix '" +
                               prefix_.string() + "' > '" + prefix_.string() + ".log' 2>&1";
         installed_ = std::system(command.c_str()) == 0;
     }
     static void TearDownTestSuite() {
+        if (!kept_sav_.empty()) {
+            std::ofstream(game_ / "qor.sav", std::ios::binary | std::ios::trunc) << kept_sav_;
+            std::ofstream(game_ / "qor.sum", std::ios::binary | std::ios::trunc) << kept_sum_;
+        }
         fs::remove_all(prefix_);
         fs::remove(prefix_.string() + ".log");
     }
@@ -43,12 +52,67 @@ protected:
     }
     fs::path user_dir() const { return home_ / ".local/share/qor"; }
 
+    // Plays a match in build/game, keeping its records to put back after.
+    // False when a game runs there now (its lock keeps the match out).
+    static bool play_in_build_game_dir() {
+        kept_sav_ = read(game_ / "qor.sav");
+        kept_sum_ = read(game_ / "qor.sum");
+        Result r = run({QOR_PROGRAM, "--headless", "--bot", "1"}, game_);
+        if (r.status != 0) kept_sav_.clear();
+        return r.status == 0;
+    }
+
     static fs::path prefix_;
-    static bool installed_;
+    static bool installed_, played_in_build_;
+    static inline const fs::path game_ = fs::path(QOR_BUILD_DIR) / "game";
+    static std::string kept_sav_, kept_sum_;
     fs::path home_, here_;
 };
 fs::path Installed::prefix_;
 bool Installed::installed_ = false;
+bool Installed::played_in_build_ = false;
+std::string Installed::kept_sav_, Installed::kept_sum_;
+
+// The records installed are the generated ones, ten empty places, whatever
+// was played in the build's game directory before the install.
+TEST_F(Installed, ShipsTheGeneratedRecordsNotTheBuildsPlayedOnes) {
+    if (!played_in_build_) GTEST_SKIP() << "a game is running in " << game_;
+    const fs::path share = prefix_ / "share/qor/distributed";
+    EXPECT_NE(read(game_ / "qor.sav"), read(share / "qor.sav")) << "the build's game was not played";
+    EXPECT_EQ(read(share / "qor.sav"), DistributedSav());
+    for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
+        EXPECT_EQ(read(share / f), read(fs::path(QOR_DIST_DIR) / f)) << f;
+}
+
+// The XDG rule: a value of XDG_DATA_HOME that is not an absolute path is
+// ignored, and one that looks like an option is still only a path.
+TEST_F(Installed, IgnoresARelativeXdgDataHome) {
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    for (const char* value : {"relative/data", "-x", "--dir"}) {
+        SCOPED_TRACE(value);
+        Result r = launch({"--headless", "--script", "leave.txt"}, {std::string("XDG_DATA_HOME=") + value});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(user_dir() / "qor.sav"));
+        EXPECT_FALSE(fs::exists(here_ / value));
+    }
+}
+
+// A second start of the installed command while the first plays: told so,
+// and the first one's records come through whole.
+TEST_F(Installed, ASecondStartWhileOneRunsIsRefused) {
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    ASSERT_EQ(launch({"--headless", "--script", "leave.txt"}).status, 0);
+    Child first = spawn({(prefix_ / "bin/qor").string(), "--headless", "--bot", "2"}, here_,
+                        {"HOME=" + home_.string(), "XDG_DATA_HOME=", "QOR_TEST_SAVE_STOP=1"});
+    ASSERT_TRUE(wait_stopped(first));
+    Result second = launch({"--headless", "--bot", "1"});
+    EXPECT_EQ(second.status, 4) << second.err;
+    EXPECT_NE(second.err.find("Игра уже запущена"), std::string::npos) << second.err;
+    kill(first.pid, SIGCONT);
+    EXPECT_EQ(finish(first, 60).status, 0);
+    Result again = launch({"--headless", "--script", "leave.txt"});
+    EXPECT_EQ(again.status, 0) << again.err;
+}
 
 TEST_F(Installed, PutsEachPartWhereALinuxUserExpectsIt) {
     for (const char* f :

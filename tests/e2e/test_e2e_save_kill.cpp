@@ -5,6 +5,7 @@
 // and the environment makes the save's step N kill it (SIGKILL) or fail.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -82,7 +83,7 @@ protected:
 // Every step of the save, and for a kill that left the replacement half
 // done, every step of the recovery the next start makes, killed in turn.
 TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
-    int save_steps = 0, recovery_kills = 0, saw_old = 0, saw_new = 0;
+    int save_steps = 0, recovery_kills = 0, saw_old = 0, saw_new = 0, held_checked = 0;
     for (int n = 1; n <= 100; ++n) {
         fs::path dir = scratch("kill" + std::to_string(n));
         copy_game(base, dir);
@@ -90,6 +91,22 @@ TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
         if (r.status == 0) break;  // past the last step: the run ended by itself
         ASSERT_EQ(r.status, 128 + 9) << "step " << n << ": " << r.err;
         save_steps = n;
+        {
+            // Stopped at the same step, the program still holds the
+            // directory: a second start is refused and changes nothing.
+            fs::path held = scratch("held" + std::to_string(n));
+            copy_game(base, held);
+            std::vector<std::string> argv = ONE_MATCH;
+            argv.insert(argv.begin() + 1, {"--dir", held.string()});
+            Child stopped = spawn(argv, held, {"QOR_TEST_SAVE_STOP=" + std::to_string(n)});
+            ASSERT_TRUE(wait_stopped(stopped)) << "step " << n;
+            const Pair before = pair_in(held);
+            EXPECT_EQ(play(held, {}).status, 4) << "step " << n;
+            EXPECT_EQ(pair_in(held), before) << "step " << n;
+            kill(stopped.pid, SIGKILL);
+            finish(stopped, 10);
+            ++held_checked;
+        }
         for (int m = 1; m <= 20; ++m) {
             Result again = next_start(dir, {"QOR_TEST_SAVE_KILL=" + std::to_string(m)});
             if (again.status != 128 + 9) {
@@ -104,8 +121,9 @@ TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
     EXPECT_GE(save_steps, 10);
     EXPECT_GT(saw_old, 0);
     EXPECT_GT(saw_new, 0);
+    EXPECT_EQ(held_checked, save_steps);
     std::cout << "[ interruptions ] " << save_steps << " save steps killed, " << recovery_kills
-              << " recovery steps killed\n";
+              << " recovery steps killed; the lock held at each\n";
 }
 
 // Each step failing in turn: the player is told (the message window's wait
