@@ -68,9 +68,10 @@ void right_click(int x, int y) {
 }
 
 // Matches seen finished, counted by the end-of-match dialogs the driver is
-// asked to answer (one after every booked match; a change of player drops a
-// match unfinished). The game's own counters stop at 32767, so they cannot
-// count a long run.
+// asked to answer (one after every match ended in play; a change of player
+// drops a match unfinished, except at the pause after its last deal, which
+// books it without the dialog). The game's own counters stop at 32767, so
+// they cannot count a long run.
 int finished = 0;
 bool in_dialog = false;
 bool leaving() { return finished >= RUN.bot_matches; }
@@ -448,6 +449,9 @@ void plan_exit_query() {
 // The change of player: mostly no (N, Esc, a click elsewhere), sometimes yes.
 void plan_change_player() {
     if (!leaving() && chance(5)) {
+        // Penalty points of 12 are left only at the pause after the deal
+        // that decided the match: the yes books that match.
+        if (MN >= 12 || YN >= 12) ++finished;
         if (MOUSE && chance(2)) click(320, 174);
         else key(LETTER_Y);
         return;

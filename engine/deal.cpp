@@ -41,6 +41,10 @@ void turn_label(int colour, int y, const char* label) {
     outtextxy(218, y, label);
 }
 
+// From a deal's scoring until the main loop has passed the lead on: while it
+// is set, leaving the pause after the scoring must count the deal first.
+bool scored = false;
+
 // One trick led in the ordinary way by the side due to lead.
 void PlayTrick() {
     const bool human = MOVE == 0;
@@ -65,7 +69,42 @@ void PlayDeal() {
     ScoreDeal();
     OutNN();
     OutRating();
+    scored = true;
     getch();
+}
+
+// A scored deal is played: the next deal is led by the other side.
+void DealPlayed() {
+    scored = false;
+    FIRSTMOVE = static_cast<i16>((FIRSTMOVE + 1) % 2);
+}
+
+// What the end of a match books: the record's games, wins and rating, the
+// matches won, and the records filed and written. The tones of the winner
+// sound only when the match ends in play, not when the player leaves.
+void BookMatch(bool tones) {
+    PLAYER.games = add(PLAYER.games, 1);
+    PLAYER.rating = RATING;
+    const int winner = YN >= 12 ? 1 : 0;
+    if (winner == 1) {
+        MBS = add(MBS, 1);
+        OutBaseScore();
+        if (tones && SND == 1) {
+            for (unsigned i = 10; i >= 1; --i) tone(i * 80, 100 / i, 5);  // falling
+        }
+    } else {
+        YBS = add(YBS, 1);
+        PLAYER.wins = add(PLAYER.wins, 1);
+        OutBaseScore();
+        if (tones && SND == 1) {
+            for (unsigned i = 1; i <= 10; ++i) tone(i * 80, i * 10, 5);  // rising
+        }
+    }
+    YN = 0;
+    MN = 0;
+    OutNN();
+    trace_match_end(winner);
+    OutputF();
 }
 
 }  // namespace
@@ -120,33 +159,19 @@ void ScoreDeal() {
     trace_deal_end();
 }
 
-void EndOfParty() {
-    PLAYER.games = add(PLAYER.games, 1);
-    PLAYER.rating = RATING;
-    const int winner = YN >= 12 ? 1 : 0;
-    if (winner == 1) {
-        MBS = add(MBS, 1);
-        OutBaseScore();
-        if (SND == 1) {
-            for (unsigned i = 10; i >= 1; --i) tone(i * 80, 100 / i, 5);  // falling
-        }
-    } else {
-        YBS = add(YBS, 1);
-        PLAYER.wins = add(PLAYER.wins, 1);
-        OutBaseScore();
-        if (SND == 1) {
-            for (unsigned i = 1; i <= 10; ++i) tone(i * 80, i * 10, 5);  // rising
-        }
-    }
-    YN = 0;
-    MN = 0;
-    OutNN();
-    trace_match_end(winner);
-    OutputF();
+void EndOfParty() { BookMatch(true); }
+
+int LeaveAfterScoring() {
+    if (!scored) return 0;
+    DealPlayed();
+    if (MN < 12 && YN < 12) return 0;  // a match not yet decided is not booked
+    BookMatch(false);
+    return 1;
 }
 
 void MainLoop() {
     for (;;) {
+        scored = false;  // whatever left the last pass, no deal is pending now
         try {
             if (BEGIN == 0) Begin();
             Begin1();
@@ -155,7 +180,7 @@ void MainLoop() {
             do {
                 do {
                     PlayDeal();
-                    FIRSTMOVE = static_cast<i16>((FIRSTMOVE + 1) % 2);
+                    DealPlayed();
                 } while (MN < 12 && YN < 12);
                 EndOfParty();
             } while (Continue() != 0);

@@ -8,6 +8,12 @@ i16 N_(i16 score);
 void ScoreDeal();     // step 9 of the loop: rating, stake multiplier, penalty points
 void EndOfParty();
 [[noreturn]] void MainLoop();
+// Called by the change of player and the exit when answered yes, before they
+// go on. At the pause after a deal's scoring that deal counts as played: the
+// next deal goes to the other side, and a match the deal decided is booked
+// as at its end, without the tones and the dialog. Returns 1 when it booked
+// a match (OutputF has then filed and written the records), else 0.
+int LeaveAfterScoring();
 
 // Thrown by the change of player to leave whatever is running (the deal, the
 // wait, the windows); MainLoop catches it and starts again at the sign-in.

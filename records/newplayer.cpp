@@ -33,10 +33,13 @@ void NewPlayer(int again) {
     ClosePopup(QUERY, saved);
 
     if (yes) {
-        // A player without a finished match has nothing worth keeping; the
-        // match in progress is not booked either way.
+        // At the pause after a deal's scoring the deal counts as played, and
+        // a match it decided is booked, its records written there and then.
+        // Otherwise a player without a finished match has nothing worth
+        // keeping, and the match in progress is not booked.
+        const bool booked = LeaveAfterScoring() != 0;
         const bool store = PLAYER.games > 0;
-        if (store) OutputF();
+        if (store && !booked) OutputF();
         trace_player_change(store);
         // Unwinds everything under this window, however deep, to MainLoop.
         throw BackToSignIn{};

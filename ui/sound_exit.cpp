@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "app/trace.h"
+#include "engine/deal.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -29,6 +30,9 @@ void ask(Image& saved) {
     // The window's two rightmost columns and two lowest rows count as outside.
     bool yes = AnswerYesNo(236, 402, 163, 185);
     if (yes) {
+        // A deal scored just before counts as played; a match it decided is
+        // booked before the program ends.
+        LeaveAfterScoring();
         trace_exit();
         dos::exit(0);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -108,8 +109,10 @@ struct Tones : plat::Speaker {
 struct Trace {
     std::string path;
     Trace() {
-        path = ::testing::TempDir() + "engine_trace_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
+        // A parameterised test's name holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path = ::testing::TempDir() + "engine_trace_" + name + ".jsonl";
         trace_open(path.c_str());
     }
     ~Trace() {

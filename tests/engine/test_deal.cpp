@@ -4,6 +4,7 @@
 
 #include "engine/deal.h"
 #include "platform/dos.h"
+#include "records/sav_format.h"
 #include "tests/engine/engine_support.h"
 #include "tests/engine/json_check.h"
 #include "ui/waits.h"
@@ -219,6 +220,7 @@ protected:
             if (start && !in_deal_start) ++deals;
             in_deal_start = start;
             if (also) also();
+            if (qor_test::pending() > 0) return;  // keys given by the test come first
             // The sign-in: a new player, whose name and password are one letter.
             if (WAITING == Wait::SignInChoose) {
                 qor_test::press(last = qor_test::ENTER);
@@ -332,5 +334,120 @@ TEST_F(MainLoopRun, AChangeOfPlayerDropsTheDealAndSignsInAgain) {
     EXPECT_EQ(lines[second + 1].rfind("{\"ev\":\"shuffle\"", 0), 0u);
     EXPECT_EQ(lines[second + 2].rfind("{\"ev\":\"deal_start\",\"trump\":", 0), 0u);
 }
+
+// Leaving at the pause after a deal's scoring: the deal counts as played,
+// and a match it decided is booked (once, without tones or the dialog)
+// before the change of player or the exit goes on.
+struct LeaveCase {
+    const char* name;
+    bool deciding;  // the deal that decides the first match, or the first deal of the second
+    bool change;    // F2 and yes, or F10 and yes
+    std::vector<std::string> after;  // the events after the deal's deal_end
+};
+
+const LeaveCase LEAVE_CASES[] = {
+    {"ChangeOfPlayerAfterTheDecidingDeal", true, true,
+     {"match_end", "records", "player_change", "signin"}},
+    {"ExitAfterTheDecidingDeal", true, false, {"match_end", "records", "exit"}},
+    // The player has a finished match: the change writes his record.
+    {"ChangeOfPlayerAfterADealThatDecidesNothing", false, true,
+     {"records", "player_change", "signin"}},
+    {"ExitAfterADealThatDecidesNothing", false, false, {"exit"}},
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+std::string event_of(const std::string& line) {
+    const std::string ev = json_check::member(line, "ev");
+    return ev.size() >= 2 ? ev.substr(1, ev.size() - 2) : ev;
+}
+
+class LeaveAtThePause : public MainLoopRun, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
+    constexpr std::uint16_t F2 = 0x3C00, F10 = 0x4400, KEY_Y = 0x1579;
+    const LeaveCase& c = GetParam();
+    SND = 1;  // the end of a match in play would sound its run of tones
+    EmptyTable(REC);
+    Trace trace;
+    int left_with_lead = -1;  // FIRSTMOVE of the scored deal, once left
+    std::size_t tones_after_leaving = 0;
+    bool exited = false;
+    try {
+        run([&] {
+            if (left_with_lead >= 0) {
+                if (WAITING == Wait::SignInChoose && tones_after_leaving == 0)
+                    tones_after_leaving = tones.played.size() + (tones.now_hz != 0);
+                return KOLVO == 36 && OURK == 0;  // the pause of the next deal
+            }
+            if (deals > 80) return true;
+            if (WAITING != Wait::Getch || KOLVO != 0 || OURK != 0) return false;
+            const std::vector<std::string> lines = trace.lines();
+            if (lines.empty() || event_of(lines.back()) != "deal_end") return false;
+            const bool decided = MN >= 12 || YN >= 12;
+            const bool second_match = MBS + YBS > 0;
+            if (decided != c.deciding || second_match == c.deciding) return false;
+            left_with_lead = FIRSTMOVE;
+            tones.played.clear();
+            tones.now_hz = 0;
+            qor_test::press({c.change ? F2 : F10, KEY_Y});
+            return false;
+        });
+    } catch (const dos::ProgramEnd& e) {
+        exited = true;
+        EXPECT_EQ(e.status, 0);
+        tones_after_leaving = tones.played.size() + (tones.now_hz != 0);
+    }
+    ASSERT_GE(left_with_lead, 0) << "no such pause was reached";
+    EXPECT_EQ(exited, !c.change);
+    EXPECT_EQ(tones_after_leaving, 0u);
+
+    // The lead of the next deal goes to the other side.
+    EXPECT_EQ(FIRSTMOVE, 1 - left_with_lead);
+    const std::vector<std::string> lines = trace.lines();
+    if (c.change) {
+        std::vector<std::string> leads = leads_of_deals(lines);
+        ASSERT_GE(leads.size(), 2u);
+        EXPECT_EQ(leads.back(), left_with_lead == 0 ? "\"computer\"" : "\"human\"");
+    }
+
+    std::size_t end = lines.size() - 1;
+    while (end > 0 && event_of(lines[end]) != "deal_end") --end;
+    std::vector<std::string> after;
+    for (std::size_t i = end + 1; i < lines.size() && after.size() < c.after.size(); ++i)
+        after.push_back(event_of(lines[i]));
+    EXPECT_EQ(after, c.after);
+    for (const std::string& l : lines) {
+        if (event_of(l) == "records") {
+            EXPECT_NE(l.find("\"saved\":true"), std::string::npos) << l;
+        } else if (event_of(l) == "player_change") {
+            EXPECT_EQ(l, "{\"ev\":\"player_change\",\"saved\":true}");
+        }
+    }
+    // One match was booked, the first: at the pause after its last deal, or
+    // at its end in play before the deal left here.
+    const std::vector<std::string> ends = trace.events("match_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(json_check::member(ends[0], "games"), "1");
+    if (c.deciding) {
+        EXPECT_EQ(MN, 0);
+        EXPECT_EQ(YN, 0);
+        if (!c.change) {
+            EXPECT_EQ(MBS + YBS, 1);  // a new player's sign-in clears them
+        }
+        EXPECT_TRUE(trace.events("continue").empty());
+    }
+    // The player's record stands once in the table that was written.
+    const std::vector<std::string> saved = trace.events("records");
+    ASSERT_FALSE(saved.empty());
+    const std::string name = "{\"name\":\"a                   \"";
+    const std::string& table = saved.back();
+    const std::size_t first = table.find(name);
+    ASSERT_NE(first, std::string::npos) << table;
+    EXPECT_EQ(table.find(name, first + 1), std::string::npos) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveAtThePause, ::testing::ValuesIn(LEAVE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -13,7 +13,9 @@ int script(const std::uint8_t* data, std::size_t size) {
     for (char c : text) lines += c == '\n';
     Script out;
     ParseError error;
-    if (parse_script(text, &out, &error)) {
+    const bool parsed = parse_script(text, &out, &error);
+    check(parsed == (error.line == 0), "a parse that fails without an error line");
+    if (parsed) {
         int last = 0;
         for (const Command& c : out.commands) {
             check(c.line >= last && c.line >= 1 && c.line <= lines, "a command on a line the script lacks");
@@ -21,6 +23,24 @@ int script(const std::uint8_t* data, std::size_t size) {
             if (c.op == Op::Key) check(c.count >= 1, "a key pressed no times");
             if (c.op == Op::Wait) check(c.ms >= 0, "a wait of negative time");
         }
+    }
+    // The backend plays a script one command at a time: the reader gives the
+    // same commands and the same error as the whole parse.
+    ScriptReader reader(text);
+    Command next;
+    ParseError streamed;
+    std::size_t n = 0;
+    while (reader.next(&next, &streamed)) {
+        check(n < out.commands.size() && out.commands[n].line == next.line &&
+                  out.commands[n].op == next.op,
+              "the reader and the parse differ");
+        ++n;
+    }
+    check(streamed.line == error.line && streamed.reason == error.reason,
+          "the reader's error differs from the parse's");
+    if (error.line == 0) {
+        check(n == out.commands.size(), "the reader stopped early");
+        check(reader.seed() == out.seed, "the reader's seed differs");
     } else {
         check(error.line >= 1 && error.line <= lines, "an error on a line the script lacks");
         check(!error.reason.empty(), "an error without a reason");

@@ -36,10 +36,14 @@ std::vector<EditCase> EditCases() {
         {"Backspace takes the last character back",
          join({type("abc"), {key(BACKSPACE), key(BACKSPACE)}, type("x"), {key(ENTER)}}),
          padded("ax")},
-        {"codes from 240 up, control characters, arrows and function keys are not typed",
-         join({{key(0x00F0), key(0x00FF), key(0x0F09), key(UP), key(F1)}, type("я"),
+        {"codes from 240 up but Ё and ё, control characters, arrows and function keys are not typed",
+         join({{key(0x00F2), key(0x00FF), key(0x0F09), key(UP), key(F1)}, type("я"),
                {key(ENTER)}}),
          padded("я")},
+        // The records cannot hold Ё and ё: they are kept as Е and е, however
+        // they come (the Russian layout's key, or Alt and the code).
+        {"Ё and ё are kept as Е and е", join({type("Алёна Ёж"), {key(0x00F0), key(0x00F1), key(ENTER)}}),
+         padded("Алена ЕжЕе")},
         {"a name of spaces only", join({type("  "), {key(ENTER)}}), std::string(20, ' ')},
         {"a left click is Enter, but not in an empty field",
          join({click(10, 10), type("q"), click(600, 30)}), padded("q")},
@@ -105,6 +109,12 @@ TEST_F(Editor, APasswordFieldShowsAsterisksOnly) {
     EXPECT_NE(field_after("qwerty", false), field_after("secret", false));
     // Something is drawn: the field is not what it was before typing.
     EXPECT_NE(field_after("", true), secret);
+}
+
+// The field shows the letter that is stored.
+TEST_F(Editor, ShowsYoAsTheYeItKeeps) {
+    EXPECT_EQ(field_after("Алёна Ёж", false), field_after("Алена Еж", false));
+    EXPECT_NE(field_after("Алёна Ёж", false), field_after("Ална Ж", false));
 }
 
 TEST_F(Editor, BackspaceWipesTheCharacterOff) {

@@ -60,6 +60,12 @@ void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class BrokenTrace : public ::testing::TestWithParam<Broken> {};
 
+const std::string CHANGE_UNSAVED = R"({"ev":"player_change","saved":false})";
+const std::string CHANGE_SAVED = R"({"ev":"player_change","saved":true})";
+// The same player signing in again, with the rating he had at line 59.
+const std::string SIGNIN_AGAIN =
+    R"({"ev":"signin","name":"Робот Qor           ","new":false,"place":0,"rating":-26,"games":0,"wins":0})";
+
 TEST_P(BrokenTrace, IsCaughtAtItsLine) {
     Lines lines = load();
     GetParam().change(lines);
@@ -179,8 +185,45 @@ INSTANTIATE_TEST_SUITE_P(
                [](Lines& l) { edit(l, 131, "[[2,3],[0,1],[8,0]]", "[[2,3],[0,1]]"); }, 131,
                "as many cards as were led was refused"},
         Broken{"EventAfterTheExit", [](Lines& l) { l.push_back("{\"ev\":\"continue\",\"play\":true}"); },
-               381, "after the exit"}),
+               381, "after the exit"},
+        // Leaving at the pause after the match's last deal books the match first.
+        Broken{"ExitBeforeTheDecidedMatchIsBooked",
+               [](Lines& l) { l.erase(l.begin() + 377, l.begin() + 379); }, 378, "without booking"},
+        Broken{"ChangeOfPlayerBeforeTheDecidedMatchIsBooked",
+               [](Lines& l) {
+                   l.erase(l.begin() + 377, l.end());
+                   l.push_back(CHANGE_UNSAVED);
+               },
+               378, "without booking"},
+        Broken{"RecordsSavedTwiceAtTheChange",
+               [](Lines& l) {
+                   l.back() = l[378];
+                   l.push_back(CHANGE_SAVED);
+               },
+               380, "middle of a dialog"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+// A change of player at the pause after a scored deal: the deal counts as
+// played, so the next deal is led by the other side; after the match's last
+// deal the booked match's records are the player's save.
+TEST(TraceCheck, AChangeAtThePauseAfterADealCountsTheDeal) {
+    Lines passed = load();
+    passed.insert(passed.begin() + 59, {CHANGE_UNSAVED, SIGNIN_AGAIN});
+    auto f = tracecheck::check_text(join(passed));
+    EXPECT_FALSE(f) << "line " << f->line << ": " << f->rule;
+
+    Lines kept = passed;  // the lead left with the side that led the scored deal
+    edit(kept, 63, "\"lead\":\"computer\"", "\"lead\":\"human\"");
+    f = tracecheck::check_text(join(kept));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->line, 63);
+    EXPECT_NE(f->rule.find("first lead"), std::string::npos) << f->rule;
+
+    Lines booked = load();
+    booked.back() = CHANGE_SAVED;
+    f = tracecheck::check_text(join(booked));
+    EXPECT_FALSE(f) << "line " << f->line << ": " << f->rule;
+}
 
 // A trace that stopped in the middle (a crash) is checked as far as it goes.
 TEST(TraceCheck, ACutTraceIsCheckedAsFarAsItGoes) {

@@ -180,7 +180,7 @@ struct Checker::State {
     // The deal.
     int trump = 0, move = Human, first_move = Human;
     // The first lead passes to the other side after the pause that follows
-    // a scored deal; a change of player in that pause leaves it as it was.
+    // a scored deal, also when the player is changed in that pause.
     bool pass_first_move = false;
     void passed() {
         if (pass_first_move) first_move = 1 - first_move;
@@ -526,7 +526,9 @@ struct Checker::State {
                     "the player's record is not filed at the number");
             next = Next::Continue;
         } else {
-            require(next == Next::Play || next == Next::MatchEnd, "records written in the middle of a dialog");
+            require(next != Next::MatchEnd, "records written after the match's last deal before the match "
+                                            "is booked");
+            require(next == Next::Play, "records written in the middle of a dialog");
             next = Next::PlayerChange;
         }
     }
@@ -536,17 +538,20 @@ struct Checker::State {
         next = boolean(ev, "play") ? Next::Play : Next::SignIn;
     }
 
+    // A change of player at the pause after a match's last deal books the
+    // match first; its records are then the player's save.
     void player_change(const Json& ev) {
         bool saved = boolean(ev, "saved");
-        if (saved) require(next == Next::PlayerChange, "a saved change of player without its records");
-        else
-            require(next == Next::Play || next == Next::MatchEnd,
-                    "a change of player in the middle of a dialog");
+        require(next != Next::MatchEnd, "a change of player after the match's last deal without "
+                                        "booking the match");
+        if (saved)
+            require(next == Next::PlayerChange || next == Next::Continue,
+                    "a saved change of player without its records");
+        else require(next == Next::Play, "a change of player in the middle of a dialog");
         require(saved == (games > 0), "a player with a finished match must be saved at a change, "
                                       "one without must not");
         match_alt = Match{};
         match_alt_open = true;
-        pass_first_move = false;
         trick = Trick::None;
         next = Next::SignIn;
     }
@@ -573,7 +578,10 @@ struct Checker::State {
         else if (e == "records") records(ev);
         else if (e == "continue") continue_(ev);
         else if (e == "player_change") player_change(ev);
-        else if (e == "exit") exited = tally.exited = true;
+        else if (e == "exit") {
+            require(next != Next::MatchEnd, "the exit after a match's last deal without booking the match");
+            exited = tally.exited = true;
+        }
         // Any other event is a later addition: taken as it comes.
         last_ev = e;
     }
