@@ -131,5 +131,11 @@ const char* usage_text() {
            "  --demo            draw the graphics test screen and wait for a key\n"
            "  --reset-records   set qor.sav and qor.sum aside under dated names, put\n"
            "                    ten empty places in their stead, and leave (for records\n"
-           "                    the start-up refuses); play by starting qor again\n";
+           "                    the start-up refuses); play by starting qor again\n"
+           "\n"
+           "Relative paths of the files named are taken from DIR. Exit status: 0 the\n"
+           "player left; 1 a data file was refused or a named file could not be written;\n"
+           "2 a wrong option, an unreadable script, or an output that would overwrite\n"
+           "one of the game's files; 3 a script ended while the game waited; 4 another\n"
+           "game runs in the directory.\n";
 }
