@@ -10,6 +10,7 @@
 
 #include "app/demo.h"
 #include "app/bot.h"
+#include "app/busy_window.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/run_options.h"
@@ -47,7 +48,16 @@ int refuse_second_start() {
     std::string message = "Игра уже запущена в каталоге " + current_directory() +
                           ". Вернитесь к ней или запустите игру в другом каталоге (--dir).";
     std::fprintf(stderr, "qor: %s\n", message.c_str());
-    if (!options.headless && options.bot == 0) plat::show_message_box("qor", message);
+    if (!options.headless && options.bot == 0) {
+        plat::BackendOptions bo;
+        bo.fullscreen = options.fullscreen;
+        bo.sound = false;
+        std::string error;
+        if (plat::start_backend(bo, &error)) {
+            ShowDirectoryInUse(current_directory());
+            plat::stop_backend();
+        }
+    }
     return STATUS_BUSY;
 }
 

@@ -21,10 +21,6 @@ struct BackendOptions {
 bool start_backend(const BackendOptions& opt, std::string* error);
 // The seed the input script asks for (its `seed` line), if any.
 std::optional<unsigned> script_seed();
-// Shows a message in a small window of its own, for a program started from
-// a desktop menu with no terminal to read; does nothing where no window can
-// be shown.
-void show_message_box(const std::string& title, const std::string& message);
 // Closes the window and the audio device, if any.
 void stop_backend();
 

@@ -9,7 +9,5 @@ namespace plat::sdl {
 
 bool start(const BackendOptions& opt, std::string* error);
 void stop();
-// A message box with an OK button (SDL's own, which needs no running window).
-void message_box(const std::string& title, const std::string& message);
 
 }  // namespace plat::sdl

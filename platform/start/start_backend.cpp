@@ -12,8 +12,6 @@ std::optional<unsigned> script_seed() { return std::nullopt; }
 
 void stop_backend() { web::stop(); }
 
-void show_message_box(const std::string&, const std::string&) {}
-
 }  // namespace plat
 #else
 #include "platform/headless/headless_backend.h"
@@ -36,10 +34,6 @@ std::optional<unsigned> script_seed() {
 void stop_backend() {
     if (headless_running) headless::stop();
     else sdl::stop();
-}
-
-void show_message_box(const std::string& title, const std::string& message) {
-    sdl::message_box(title, message);
 }
 
 }  // namespace plat

@@ -7,13 +7,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/globals.h"
 #include "platform/textfile.h"
 #include "records/sav_format.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 
@@ -105,6 +108,28 @@ TEST(OneGamePerDirectory, GamesStartedTogetherNeverLoseAMatch) {
     }
     std::cout << "[ together ] " << played_in_all << " runs played, " << refused_in_all
               << " refused, no match lost\n";
+}
+
+// Started from a desktop menu there is no terminal: the refusal comes in a
+// window of its own, which a key closes.
+class OneGameWindow : public XDisplay {};
+
+TEST_F(OneGameWindow, ASecondWindowedStartSaysSoInAWindow) {
+    fs::path dir = game_dir();
+    Child first = spawn({QOR_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3"}, dir,
+                        {"QOR_TEST_SAVE_STOP=1"});
+    ASSERT_TRUE(wait_stopped(first));
+    Child second = spawn({QOR_PROGRAM, "--no-sound"}, dir,
+                         {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+                          "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"});
+    EXPECT_TRUE(xdotool("search --sync --name qor")) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool("key --window $(xdotool search --name qor | head -1) Return");
+    Result r = finish(second, 20);
+    EXPECT_EQ(r.status, BUSY) << r.err;
+    EXPECT_NE(r.err.find("Игра уже запущена"), std::string::npos) << r.err;
+    kill(first.pid, SIGKILL);
+    finish(first, 10);
 }
 
 }  // namespace
