@@ -34,7 +34,7 @@ LockResult lock_directory(const char* name, std::string* reason) {
     }
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        int e = errno;
+        e = errno;
         if (e == EINTR) continue;
         ::close(fd);
         if (e == EWOULDBLOCK) return LockResult::Busy;

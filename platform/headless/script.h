@@ -46,7 +46,8 @@ struct Script {
 // long script is held as its text alone. The text must outlive the reader.
 class ScriptReader {
 public:
-    explicit ScriptReader(std::string_view text = {});
+    ScriptReader() = default;
+    explicit ScriptReader(std::string_view text);
     // The next command into *cmd: true. At the end of the script false with
     // error->line 0; at a line that cannot be read false with that line and
     // the reason in *error (and the end from then on).
