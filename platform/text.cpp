@@ -21,8 +21,18 @@
 // Scales are exact fractions, so that what textwidth measures and what is drawn
 // agree to the pixel: all ink of a stroke string lies within its width. Each
 // glyph starts on a whole pixel, so a letter looks the same wherever it stands.
+//
+// Spacing. A stroke glyph starts where the advances before it put it, floored
+// to a whole pixel. The simplex letters and the light Cyrillic reach close to
+// the edges of their cells, and at a third of a pixel per unit that rounding can
+// close the gap between two of them (the bar of Т runs into the stem of Ь and
+// ТЬ reads as Ъ). Where the ink of a glyph would touch the ink of the glyph
+// before it, side by side or corner to corner, it moves right, and the rest of
+// the text with it, until one blank pixel lies between them; the width grows by
+// as much. A text without such a pair keeps its width and place.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,6 +42,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/graph.h"
 #include "platform/surface.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -89,13 +100,6 @@ const StrokeFont& stroke_glyphs(const plat::DrawState& d) {
     Scale sc = stroke_scale(d);
     bool light = d.font == SMALL_FONT || below_half(sc.x) || below_half(sc.y);
     return light ? plat::fonts::SMALL_STROKES : plat::fonts::TRIPLEX_STROKES;
-}
-
-long stroke_width(const plat::DrawState& d, const unsigned char* s) {
-    const StrokeFont& f = stroke_glyphs(d);
-    long units = 0;
-    for (; *s; ++s) units += f.glyphs[*s].advance;
-    return scaled_ceil(units, stroke_scale(d).x);
 }
 
 // Height of the capitals above the baseline, in pixels.
@@ -186,6 +190,10 @@ struct Raster {
     long w = 0, h = 0;       // 0 x 0: no ink
     long pitch = 0;          // bytes per mask row: w rounded up to whole 8-byte words
     std::vector<std::uint8_t> mask;
+    // What the spacing looks at: per mask row the first column with ink, and
+    // per row from the one above the mask to the one below it the last column
+    // with ink on that row or a row beside it; -1 where there is none.
+    std::vector<std::int16_t> first, reach;
 };
 
 // A canvas for the glyph functions that collects what they plot (all of it
@@ -214,9 +222,24 @@ public:
         r.h = ink.b - ink.t + 1;
         r.pitch = (r.w + 7) / 8 * 8;
         r.mask.assign(static_cast<std::size_t>(r.pitch * r.h), 0);
-        for (long y = 0; y < r.h; ++y)
-            std::memcpy(r.mask.data() + y * r.pitch, bits_.data() + (y + ink.t) * w_ + ink.l,
+        r.first.assign(static_cast<std::size_t>(r.h), -1);
+        r.reach.assign(static_cast<std::size_t>(r.h + 2), -1);
+        for (long y = 0; y < r.h; ++y) {
+            std::uint8_t* row = r.mask.data() + y * r.pitch;
+            std::memcpy(row, bits_.data() + (y + ink.t) * w_ + ink.l,
                         static_cast<std::size_t>(r.w));
+            std::int16_t& first = r.first[static_cast<std::size_t>(y)];
+            std::int16_t last = -1;
+            for (long x = 0; x < r.w; ++x) {
+                if (!row[x]) continue;
+                if (first < 0) first = static_cast<std::int16_t>(x);
+                last = static_cast<std::int16_t>(x);
+            }
+            for (long k = y; k <= y + 2; ++k) {  // rows y - 1 .. y + 1, reach counted from top - 1
+                std::int16_t& reach = r.reach[static_cast<std::size_t>(k)];
+                reach = std::max(reach, last);
+            }
+        }
         return r;
     }
 
@@ -281,6 +304,8 @@ public:
                   static_cast<int>(y + r.h - 1)});
     }
 
+    const plat::Rect& box() const { return box_; }
+
 private:
     std::uint8_t colour_;
     plat::Rect box_;  // around what was drawn
@@ -317,36 +342,98 @@ Face& face_for(const void* font, const long (&key)[4]) {
     return *oldest;
 }
 
-void draw_stroke(const plat::DrawState& d, long x, long y, const unsigned char* s) {
+// The kept raster of a stroke glyph at the face's scale, made on first use;
+// nullptr for a glyph too large to keep, which is drawn straight each time.
+const Raster* stroke_raster(Face& face, const StrokeFont& f, unsigned char code, const Scale& sc) {
+    std::unique_ptr<Raster>& kept = face.glyphs[code];
+    if (!kept) {
+        const plat::fonts::StrokeGlyph& g = f.glyphs[code];
+        Box box = stroke_box(f, g, sc);
+        if (box.pixels() > MAX_KEPT_GLYPH_PIXELS) return nullptr;
+        RasterBuilder rb(box);
+        if (box.pixels() > 0) stroke_glyph(rb, f, g, sc, 0, 0);
+        kept = std::make_unique<Raster>(rb.finish());
+    }
+    return kept.get();
+}
+
+// The least origin at which glyph c keeps one blank pixel between its ink and
+// the ink of glyph p at origin po on the same baseline: no pixel of c on the
+// row of a pixel of p, or on the row above or below, may stand less than two
+// columns to its right.
+long clear_of(const Raster& p, long po, const Raster& c) {
+    long need = LONG_MIN;
+    const long from = std::max(0L, p.top - 1 - c.top), to = std::min(c.h, p.top + p.h + 1 - c.top);
+    for (long j = from; j < to; ++j) {
+        const std::int16_t cf = c.first[static_cast<std::size_t>(j)];
+        const std::int16_t pr = p.reach[static_cast<std::size_t>(c.top + j - (p.top - 1))];
+        if (cf >= 0 && pr >= 0) need = std::max(need, po + p.left + pr + 2 - (c.left + cf));
+    }
+    return need;
+}
+
+// A glyph of a text laid out: its code, its origin in pixels from the text's
+// left end and its kept raster (nullptr for a glyph too large to keep).
+struct Placed {
+    unsigned char code;
+    long origin;
+    const Raster* raster;
+};
+
+// Lays out a stroke text, into *placed when it is given, and returns its width.
+long lay_out(const plat::DrawState& d, const unsigned char* s, std::vector<Placed>* placed) {
     const StrokeFont& f = stroke_glyphs(d);
     Scale sc = stroke_scale(d);
-    long w = stroke_width(d, s), cap = cap_height(sc);
+    Face& face = face_for(&f, {sc.x.num, sc.x.den, sc.y.num, sc.y.den});
+    long pen = 0;    // font units from the left of the text
+    long moved = 0;  // pixels the spacing has added so far
+    const Raster* prev = nullptr;
+    long prev_origin = 0;
+    for (; *s; ++s) {
+        const unsigned char code = *s;
+        long origin = scaled_floor(pen, sc.x) + moved;
+        pen += f.glyphs[code].advance;
+        const Raster* r = stroke_raster(face, f, code, sc);
+        if (r == nullptr || plat::fonts::joins_neighbours(code)) {
+            // Box drawing joins what stands beside it; a glyph too large to
+            // keep has cells wide enough not to need the spacing.
+            prev = nullptr;
+        } else if (r->w > 0) {
+            if (prev != nullptr) {
+                const long need = clear_of(*prev, prev_origin, *r);
+                if (origin < need) {
+                    moved += need - origin;
+                    origin = need;
+                }
+            }
+            prev = r;
+            prev_origin = origin;
+        }
+        if (placed) placed->push_back({code, origin, r});
+    }
+    return scaled_ceil(pen, sc.x) + moved;
+}
+
+long stroke_width(const plat::DrawState& d, const unsigned char* s) { return lay_out(d, s, nullptr); }
+
+plat::Rect draw_stroke(const plat::DrawState& d, long x, long y, const unsigned char* s) {
+    const StrokeFont& f = stroke_glyphs(d);
+    Scale sc = stroke_scale(d);
+    static std::vector<Placed> placed;  // kept for its room: one thread draws
+    placed.clear();
+    long w = lay_out(d, s, &placed), cap = cap_height(sc);
     long left = d.hjust == CENTER_TEXT ? x - w / 2 : d.hjust == RIGHT_TEXT ? x - w : x;
     long base = d.vjust == TOP_TEXT ? y + cap : d.vjust == BOTTOM_TEXT ? y : y + (cap + 1) / 2;
 
-    Face& face = face_for(&f, {sc.x.num, sc.x.den, sc.y.num, sc.y.den});
     Painter p(d.colour);
-    long pen = 0;  // font units from the left of the text
-    for (; *s; ++s) {
-        const plat::fonts::StrokeGlyph& g = f.glyphs[*s];
-        const long origin = left + scaled_floor(pen, sc.x);
-        pen += g.advance;
-        std::unique_ptr<Raster>& kept = face.glyphs[*s];
-        if (!kept) {
-            Box box = stroke_box(f, g, sc);
-            if (box.pixels() > MAX_KEPT_GLYPH_PIXELS) {
-                stroke_glyph(p, f, g, sc, origin, base);
-                continue;
-            }
-            RasterBuilder rb(box);
-            if (box.pixels() > 0) stroke_glyph(rb, f, g, sc, 0, 0);
-            kept = std::make_unique<Raster>(rb.finish());
-        }
-        p.raster(*kept, origin, base);
+    for (const Placed& g : placed) {
+        if (g.raster != nullptr) p.raster(*g.raster, left + g.origin, base);
+        else stroke_glyph(p, f, f.glyphs[g.code], sc, left + g.origin, base);
     }
+    return p.box();
 }
 
-void draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned char* s) {
+plat::Rect draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned char* s) {
     long n = std::max(d.size, 1), cell = 8 * n;
     long w = cell * static_cast<long>(std::strlen(reinterpret_cast<const char*>(s)));
     long left = d.hjust == CENTER_TEXT ? x - w / 2 : d.hjust == RIGHT_TEXT ? x - w : x;
@@ -369,11 +456,28 @@ void draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned char* 
         }
         p.raster(*kept, cx, top);
     }
+    return p.box();
 }
 
 const unsigned char* bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
+std::vector<plat::DrawnText>* text_log = nullptr;
+
+void log_text(const plat::DrawState& d, int x, int y, const char* text, const plat::Rect& ink) {
+    plat::DrawnText t{text, d, x, y, ink, {}, {}, plat::screen().palette};
+    if (!ink.empty()) {
+        t.around = {std::max(ink.l - 1, 0), std::max(ink.t - 1, 0),
+                    std::min(ink.r + 1, SCREEN_W - 1), std::min(ink.b + 1, SCREEN_H - 1)};
+        for (int row = t.around.t; row <= t.around.b; ++row)
+            for (int col = t.around.l; col <= t.around.r; ++col)
+                t.pixels.push_back(plat::screen().at(col, row));
+    }
+    text_log->push_back(std::move(t));
+}
+
 }  // namespace
+
+void plat::log_texts(std::vector<DrawnText>* log) { text_log = log; }
 
 // An unknown font is taken as the bitmap font. Sizes run to 10; the bitmap font
 // has no user size, so its size is at least 1.
@@ -408,8 +512,9 @@ void settextjustify(int horiz, int vert) {
 void outtextxy(int x, int y, const char* text) {
     if (!text || !*text) return;
     const plat::DrawState& d = plat::draw_state();
-    if (stroke_font(d)) draw_stroke(d, x, y, bytes(text));
-    else draw_bitmap(d, x, y, bytes(text));
+    const plat::Rect ink =
+        stroke_font(d) ? draw_stroke(d, x, y, bytes(text)) : draw_bitmap(d, x, y, bytes(text));
+    if (text_log) log_text(d, x, y, text, ink);
 }
 
 int textwidth(const char* text) {

@@ -1,6 +1,9 @@
 // Font 0: an 8 x 8 bitmap font for ASCII 32..127, drawn by hand. Glyphs stand
 // in columns 0..6, leaving column 7 as the gap to the next character; capitals
-// and digits take rows 0..6 and descenders reach into row 7.
+// and digits take rows 0..6 and descenders reach into row 7. The 1 stands in
+// columns 1..6, centred on the digits' middle column: the label "10" of a card
+// is centred 9 pixels in from the card's edge, so its first cell begins right
+// beside the edge, and a 1 in column 0 would touch it.
 #include "platform/fonts/fonts.h"
 
 #include <string_view>
@@ -33,13 +36,13 @@ constexpr std::string_view ART[] = {
     "...XX... .XX..... ........ ........ ..XX.... ........ ..XX.... X.......",
     "........ ........ ........ ........ .XX..... ........ ........ ........",
     // 0x30: 0        1        2        3        4        5        6        7
-    ".XXXXX.. ..XX.... .XXXXX.. .XXXXX.. ....XX.. XXXXXXX. ..XXXX.. XXXXXXX.",
-    "XX...XX. .XXX.... XX...XX. XX...XX. ...XXX.. XX...... .XX..... .....XX.",
-    "XX..XXX. XXXX.... .....XX. .....XX. ..XXXX.. XXXXXX.. XX...... ....XX..",
-    "XX.X.XX. ..XX.... ...XXX.. ..XXXX.. .XX.XX.. .....XX. XXXXXX.. ...XX...",
-    "XXX..XX. ..XX.... .XXX.... .....XX. XXXXXXX. .....XX. XX...XX. ..XX....",
-    "XX...XX. ..XX.... XX...... XX...XX. ....XX.. XX...XX. XX...XX. ..XX....",
-    ".XXXXX.. XXXXXX.. XXXXXXX. .XXXXX.. ....XX.. .XXXXX.. .XXXXX.. ..XX....",
+    ".XXXXX.. ...XX... .XXXXX.. .XXXXX.. ....XX.. XXXXXXX. ..XXXX.. XXXXXXX.",
+    "XX...XX. ..XXX... XX...XX. XX...XX. ...XXX.. XX...... .XX..... .....XX.",
+    "XX..XXX. .XXXX... .....XX. .....XX. ..XXXX.. XXXXXX.. XX...... ....XX..",
+    "XX.X.XX. ...XX... ...XXX.. ..XXXX.. .XX.XX.. .....XX. XXXXXX.. ...XX...",
+    "XXX..XX. ...XX... .XXX.... .....XX. XXXXXXX. .....XX. XX...XX. ..XX....",
+    "XX...XX. ...XX... XX...... XX...XX. ....XX.. XX...XX. XX...XX. ..XX....",
+    ".XXXXX.. .XXXXXX. XXXXXXX. .XXXXX.. ....XX.. .XXXXX.. .XXXXX.. ..XX....",
     "........ ........ ........ ........ ........ ........ ........ ........",
     // 0x38: 8        9        :        ;        <        =        >        ?
     ".XXXXX.. .XXXXX.. ........ ........ ....XX.. ........ .XX..... .XXXXX..",

@@ -31,6 +31,10 @@ struct StrokeFont {
     const StrokePoint* points;
 };
 
+// Box drawing, 0xB0..0xDF: its lines reach the edges of the cell to join the
+// glyphs beside it, so the spacing that keeps other glyphs apart leaves it be.
+inline constexpr bool joins_neighbours(unsigned char code) { return code >= 0xB0 && code <= 0xDF; }
+
 // Font units of the stroke fonts.
 inline constexpr int CAP_TOP = -21;   // top of the capitals
 inline constexpr int X_TOP = -14;     // top of the lower case letters

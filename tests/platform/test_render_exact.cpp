@@ -173,7 +173,7 @@ std::vector<Step> scene(SceneBlocks& b) {
              outtextxy(50, 162, "12");
              settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
              outtextxy(639, 349, "AZ");
-         }, 0x32e7157850a5d7a7ull, {2, 2, 636, 347}},
+         }, 0xb9a8d68b2ce8e424ull, {2, 2, 636, 347}},
         {"small font", [] {
              settextjustify(LEFT_TEXT, TOP_TEXT);
              text_rows(SMALL_FONT, 5, 4, 150, 11, 52);
@@ -185,14 +185,14 @@ std::vector<Step> scene(SceneBlocks& b) {
              outtextxy(304, 240, "\x82\xa0\xe8\x20\xa2\xa7\xef\xe2\xaa\xa0");
              settextstyle(SMALL_FONT, 0, 5);
              outtextxy(304, 256, "\x82\xa0\xe8\x20\xa2\xa7\xef\xe2\xaa\xa0");
-         }, 0xc4b3923c51a7ae34ull, {4, 149, 384, 260}},
+         }, 0x3d1324b560e76447ull, {4, 149, 387, 260}},
         {"triplex size 4", [] {
              settextjustify(LEFT_TEXT, BOTTOM_TEXT);
              text_rows(TRIPLEX_FONT, 4, 0, 40, 30, 26);
              settextjustify(CENTER_TEXT, CENTER_TEXT);
              setcolor(15);
              outtextxy(320, 330, "\x8a\xae\xe0\xa2 Qorv");
-         }, 0x7fb2040b86950cb4ull, {0, 15, 621, 348}},
+         }, 0xb86d4c68eb39ba6bull, {0, 15, 621, 348}},
         {"triplex user sizes", [] {
              settextstyle(TRIPLEX_FONT, 0, USER_CHAR_SIZE);
              setusercharsize(3, 1, 7, 3);
@@ -206,7 +206,7 @@ std::vector<Step> scene(SceneBlocks& b) {
              outtextxy(320, 210, all_codes(192, 239).c_str());
              setusercharsize(3, 1, 7, 3);
              outtextxy(320, 280, "\xa0\xa1\xa2 wxyz");
-         }, 0xa50f407bb5d1ec41ull, {44, 64, 593, 308}},
+         }, 0x5ad9210b2b70ee4cull, {42, 64, 594, 308}},
         {"texts at the edges", [] {
              const std::string s = "\x86\x98\x99" "10 \xf0\xa6 W";
              settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -224,7 +224,7 @@ std::vector<Step> scene(SceneBlocks& b) {
                      setcolor(colour++ % 16);
                      outtextxy(x, y, s.c_str());
                  }
-         }, 0x1c5e0deab868dd7full, {0, 0, 639, 349}},
+         }, 0x7107800545ba5d98ull, {0, 0, 639, 349}},
         {"texts against the right edge", [] {
              // Glyphs that end in the last pixels of a row, whatever their width.
              settextjustify(RIGHT_TEXT, TOP_TEXT);
@@ -239,7 +239,7 @@ std::vector<Step> scene(SceneBlocks& b) {
                      outtextxy(x, y, "il1W\x8c\xa8");
                  }
              }
-         }, 0x9ed9996701300df5ull, {519, 2, 637, 345}},
+         }, 0x029af7c5f7ce690cull, {519, 2, 637, 345}},
         {"score board ovals", [] {
              for (auto [cx, lower, upper] : {std::tuple{50, 4, 5}, {140, 12, 13}}) {
                  setcolor(1);
@@ -253,7 +253,7 @@ std::vector<Step> scene(SceneBlocks& b) {
              setfillstyle(SOLID_FILL, 12);
              fillellipse(99, 273, 16, 10);
              fillellipse(99, 63, 16, 10);
-         }, 0xd656859ab6869027ull, {10, 53, 180, 283}},
+         }, 0x8d85c68478a34e52ull, {10, 53, 180, 283}},
         {"irregular fills", [] {
              setfillstyle(SOLID_FILL, 6);
              bar(400, 20, 620, 140);
@@ -273,7 +273,7 @@ std::vector<Step> scene(SceneBlocks& b) {
              setfillstyle(SOLID_FILL, 6);  // the ring mostly holds the fill colour already
              floodfill(405, 25, 3);
              floodfill(410, 30, 3);        // seed on the border: nothing
-         }, 0xedc6b5ed80073692ull, {399, 19, 621, 141}},
+         }, 0xa4c175957e2e24beull, {399, 19, 621, 141}},
         {"round shapes", [] {
              setcolor(15);
              for (int r : {0, 1, 2, 5, 17, 40, 300}) circle(320, 175, r);
@@ -283,13 +283,13 @@ std::vector<Step> scene(SceneBlocks& b) {
              fillellipse(639, 349, 3, 50);
              fillellipse(320, 40, 0, 0);
              fillellipse(320, 60, 70, 1);
-         }, 0x04d3e3f8d3ae7c7dull, {0, 0, 639, 349}},
+         }, 0x0144961ae63593daull, {0, 0, 639, 349}},
         {"whole screen fill", [] {
              setcolor(7);
              line(0, 200, 639, 210);
              setfillstyle(SOLID_FILL, 1);
              floodfill(320, 100, 7);
-         }, 0x18fb8ad242d44595ull, {0, 0, 639, 210}},
+         }, 0xf07cbed91cc942faull, {0, 0, 639, 210}},
     };
 }
 

@@ -2,6 +2,7 @@
 // sizes, justification, measurement and clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -107,6 +108,119 @@ TEST_P(RussianLetters, NoTwoLettersLookAlike) {
 INSTANTIATE_TEST_SUITE_P(StrokeFonts, RussianLetters,
                          ::testing::Values(Style{SMALL_FONT, 5}, Style{SMALL_FONT, 4},
                                            Style{TRIPLEX_FONT, 5}, Style{TRIPLEX_FONT, 4}));
+
+// ---------------------------------------------------------------------------
+// Glyphs at the sizes the screens draw them
+
+// The styles of the screens' texts: the small font at size 5 (the windows, the
+// table, the sign-in; the triplex font at half size, the title screen's lines,
+// is drawn with the same glyphs at the same scale), the triplex font at size 4
+// (the sign-in's title) and at 3 x 7/3 (the raised title).
+struct ScreenStyle {
+    const char* name;
+    int font, size, mx, dx, my, dy;
+    int box_w, box_h;  // holds two glyphs drawn from (4, box_h * 2 / 3) on
+};
+std::ostream& operator<<(std::ostream& os, const ScreenStyle& s) { return os << s.name; }
+
+const ScreenStyle SCREEN_STYLES[] = {
+    {"small font size 5", SMALL_FONT, 5, 1, 1, 1, 1, 40, 24},
+    {"triplex half size", TRIPLEX_FONT, USER_CHAR_SIZE, 1, 2, 1, 2, 40, 24},
+    {"triplex size 4", TRIPLEX_FONT, 4, 1, 1, 1, 1, 80, 48},
+    {"triplex 3 x 7/3", TRIPLEX_FONT, USER_CHAR_SIZE, 3, 1, 7, 3, 150, 72},
+};
+
+class ScreenGlyphs : public TextTest, public ::testing::WithParamInterface<ScreenStyle> {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        const ScreenStyle& st = GetParam();
+        settextstyle(st.font, 0, st.size);
+        if (st.size == USER_CHAR_SIZE) setusercharsize(st.mx, st.dx, st.my, st.dy);
+        settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+    }
+
+    // The ink of s drawn in the style's box, one flag per pixel of the box.
+    static std::vector<std::uint8_t> drawn(const std::string& s) {
+        const ScreenStyle& st = GetParam();
+        for (int y = 0; y < st.box_h; ++y)
+            std::fill_n(scr().px.begin() + y * SCREEN_W, st.box_w, 0);
+        outtextxy(4, st.box_h * 2 / 3, s.c_str());
+        std::vector<std::uint8_t> ink(static_cast<std::size_t>(st.box_w * st.box_h));
+        for (int y = 0; y < st.box_h; ++y)
+            for (int x = 0; x < st.box_w; ++x)
+                ink[static_cast<std::size_t>(y * st.box_w + x)] = scr().at(x, y) != 0;
+        return ink;
+    }
+
+    // Parts of the ink that do not touch one another, side by side or corner
+    // to corner.
+    static int parts(std::vector<std::uint8_t> ink) {
+        const int w = GetParam().box_w, h = GetParam().box_h;
+        int n = 0;
+        for (int start = 0; start < w * h; ++start) {
+            if (!ink[static_cast<std::size_t>(start)]) continue;
+            ++n;
+            std::vector<int> todo{start};
+            ink[static_cast<std::size_t>(start)] = 0;
+            while (!todo.empty()) {
+                const int p = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p % w + dx, y = p / w + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                        if (!ink[static_cast<std::size_t>(y * w + x)]) continue;
+                        ink[static_cast<std::size_t>(y * w + x)] = 0;
+                        todo.push_back(y * w + x);
+                    }
+            }
+        }
+        return n;
+    }
+};
+
+// A dot or a breve rounded onto the stroke beside it makes another letter:
+// ! reads as l, й as a blotted и.
+TEST_P(ScreenGlyphs, MarksStandApartFromTheirLetter) {
+    for (const char* mark : {"!", "?", "i", "j", ":", ";", "й", "Й"}) {
+        SCOPED_TRACE(mark);
+        EXPECT_GE(parts(drawn(cp(mark))), 2);
+    }
+}
+
+// Whatever two letters, digits or signs stand side by side (a player's name
+// may put any of them together), one blank pixel at least lies between them.
+TEST_P(ScreenGlyphs, NeighbouringGlyphsNeverTouch) {
+    std::string chars = cp("!\"'(),-.0123456789:;?");
+    for (int c = 'A'; c <= 'Z'; ++c) chars += {static_cast<char>(c), static_cast<char>(c + 32)};
+    for (unsigned char c : russian_letters())
+        if (c < 0xF0) chars += static_cast<char>(c);
+    const int w = GetParam().box_w, h = GetParam().box_h;
+    int touching = 0;
+    for (char a : chars) {
+        const std::vector<std::uint8_t> first = drawn(std::string(1, a));
+        // The first glyph's pixels and their eight neighbours.
+        std::vector<std::uint8_t> near_first(first.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (first[static_cast<std::size_t>(y * w + x)])
+                    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny)
+                        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx)
+                            near_first[static_cast<std::size_t>(ny * w + nx)] = 1;
+        for (char b : chars) {
+            const std::vector<std::uint8_t> pair = drawn(std::string{a, b});
+            bool touch = false;
+            for (std::size_t i = 0; i < pair.size() && !touch; ++i)
+                touch = pair[i] && !first[i] && near_first[i];
+            if (touch && ++touching <= 10)
+                ADD_FAILURE() << cp866::to_utf8(std::string{a, b}) << " touch";
+        }
+    }
+    EXPECT_EQ(touching, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenGlyphs, ::testing::ValuesIn(SCREEN_STYLES));
 
 // ---------------------------------------------------------------------------
 // The sizes the screens are laid out for
@@ -244,11 +358,12 @@ INSTANTIATE_TEST_SUITE_P(StrokeFonts, StrokeJustification,
 using BitmapTextTest = TextTest;
 
 // A card label: "10" centred on the point 9 pixels in from the card's corner
-// takes the cells x + 1 .. x + 16; its digits end in the last cell's gap column.
+// takes the cells x + 1 .. x + 16; its ink keeps a blank column between it and
+// the card's edge in column x, and its digits end in the last cell's gap column.
 TEST_F(BitmapTextTest, CentredLabelTakesTheCellsAroundThePoint) {
     const int x = 260, y = 250;
     plat::Rect r = ink({DEFAULT_FONT, 1}, CENTER_TEXT, CENTER_TEXT, x + 9, y + 9, "10");
-    EXPECT_EQ(r.l, x + 1);
+    EXPECT_EQ(r.l, x + 2);
     EXPECT_EQ(r.r, x + 15);
     EXPECT_EQ(r.t, y + 5);
     EXPECT_EQ(r.b, y + 11);

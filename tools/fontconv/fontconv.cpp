@@ -325,6 +325,55 @@ Glyph embolden(Glyph g) {
     return g;
 }
 
+// The marks that stand apart from the body of a letter: the dot under ! and ?
+// and the breve over Й and й. The small font is drawn at a third of a pixel
+// per unit (size 5, and the triplex font at half size), where the simplex !
+// and ? end their stroke 5 units above the dot and the breve sits 3 units
+// above the letter: rounded to pixels they join, and ! reads as l. Their
+// light glyphs keep the gaps below clear, so that a blank row stays between
+// the parts down to a quarter of a pixel per unit (the breve to a third: more
+// would lift Й too far above the capitals).
+constexpr int DOT_GAP = 8;
+constexpr int BREVE_GAP = 6;
+
+Box ink(const Stroke& s) { return ink(Glyph{0, 0, {s}}); }
+
+// A stroke that lies wholly above (or below) the given file y.
+bool above(const Stroke& s, int y) {
+    return std::ranges::all_of(s, [y](Pt p) { return p.y < y; });
+}
+bool below(const Stroke& s, int y) {
+    return std::ranges::all_of(s, [y](Pt p) { return p.y > y; });
+}
+
+// ! and ?: the stroke above the full stop ends DOT_GAP units above the dot
+// (the full stop is the stroke wholly below the top of the lower case letters).
+void clear_above_dot(Glyph& g) {
+    std::optional<int> dot_top;
+    for (const Stroke& s : g.strokes)
+        if (below(s, X_TOP)) dot_top = std::min(dot_top.value_or(BASELINE), ink(s).y0);
+    if (!dot_top) fail("no full stop found under ! or ?");
+    for (Stroke& s : g.strokes) {
+        if (below(s, X_TOP)) continue;
+        for (Pt& p : s) p.y = std::min(p.y, *dot_top - DOT_GAP);
+        s.erase(std::unique(s.begin(), s.end()), s.end());
+    }
+}
+
+// Й and й: the breve (the strokes above the top of the letter's body) is
+// raised until BREVE_GAP units separate it from the body.
+void clear_below_breve(Glyph& g, int body_top) {
+    std::optional<int> breve_bottom;
+    for (const Stroke& s : g.strokes)
+        if (above(s, body_top))
+            breve_bottom = std::max(breve_bottom.value_or(CAP_TOP * 3), ink(s).y1);
+    if (!breve_bottom) fail("no breve found on Й or й");
+    const int lift = *breve_bottom - (body_top - BREVE_GAP);
+    for (Stroke& s : g.strokes)
+        if (lift > 0 && above(s, body_top))
+            for (Pt& p : s) p.y -= lift;
+}
+
 // Ё and ё: Е and е with two dots, made of a full stop.
 Glyph capital_yo(const Glyph& e, const Glyph& dot) { return with_dots(e, dot, 8, CAP_TOP - 4); }
 Glyph small_yo(const Glyph& e, const Glyph& dot) { return with_dots(e, dot, 7, X_TOP - 5); }
@@ -479,6 +528,11 @@ std::array<std::optional<Glyph>, 256> build_font(const std::string& dir, const s
         z.right = font[0xA7]->right;
         fit_cell(z);
         font[0xA7] = z;
+
+        clear_above_dot(*font['!']);
+        clear_above_dot(*font['?']);
+        clear_below_breve(*font[0x89], CAP_TOP);
+        clear_below_breve(*font[0xA9], X_TOP);
     }
     for (int code = 0xB0; code <= 0xDF; ++code) font[static_cast<std::size_t>(code)] = box_glyph(code);
     if (space > 0) {
