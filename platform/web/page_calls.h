@@ -23,6 +23,9 @@ void qor_web_sleep(int ms, int for_input);
 void qor_web_tone(double at_ms, unsigned hz, int enabled);
 // Writes the game directory to the browser's storage; returns once written.
 void qor_web_sync_storage();
+// The program will not write the browser's storage again: the page lets
+// another tab of the site have it.
+void qor_web_release_storage();
 }
 
 namespace plat::web {

@@ -1,6 +1,7 @@
 // The page around the program: the canvas, the keyboard and the mouse, the
-// speaker, the browser's storage of the records, full screen, and the text
-// the program prints once it has left graphics. Loaded before qor.js.
+// speaker, the browser's storage of the records and its lock, full screen,
+// and the text the program prints once it has left graphics. It loads the
+// program (qor.js) once this tab holds the lock.
 'use strict';
 (function() {
   var W = 640, H = 350;
@@ -18,6 +19,7 @@
   var ctx = canvas.getContext('2d', {alpha: false});
   var textScreen = document.getElementById('text');
   var stage = document.getElementById('stage');
+  var bar = document.getElementById('bar');
 
   // KeyboardEvent.code to the USB HID usage the key translator works in.
   var HID = {Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
@@ -37,6 +39,8 @@
   var SHIFT = 1, CTRL = 2, LALT = 4, RALT = 8, NUM = 16;
 
   var page = {
+    // The program has been loaded: the page's keys and clicks are its.
+    started: false,
     t0: performance.now(),
     queue: [],
     waker: null,
@@ -170,6 +174,7 @@
     return e.code === 'F5' || e.code === 'F12' || ((e.ctrlKey || e.metaKey) && (e.code === 'KeyR' || e.shiftKey));
   }
   window.addEventListener('keydown', function(e) {
+    if (!page.started) return;
     page.wakeAudio();
     if (browserKey(e)) return;
     e.preventDefault();
@@ -186,7 +191,7 @@
     page.push(1, hid, mods(e), e.repeat ? 1 : 0, ch);
   });
   window.addEventListener('keyup', function(e) {
-    if (browserKey(e)) return;
+    if (!page.started || browserKey(e)) return;
     e.preventDefault();
     if (e.code === 'AltLeft') page.lalt = false;
     if (e.code === 'AltRight') page.ralt = false;
@@ -194,6 +199,7 @@
     if (hid) page.push(2, hid);
   });
   window.addEventListener('blur', function() {
+    if (!page.started) return;
     page.lalt = page.ralt = false;
     page.push(5);
   });
@@ -220,7 +226,7 @@
     page.push(4, p[0], p[1], BITS[e.button], 1);
   });
   window.addEventListener('mouseup', function(e) {
-    if (!BITS[e.button]) return;
+    if (!page.started || !BITS[e.button]) return;
     var p = at(e);
     page.push(4, p[0], p[1], BITS[e.button], 0);
   });
@@ -271,4 +277,94 @@
     printErr: function(text) { console.warn(text); },
     onExit: function(status) { page.exitStatus = status; },
   };
+
+  // One tab at a time has the records: every tab of the site shares one
+  // database, and two programs saving into it would lose each other's
+  // matches. The tab that gets the lock loads the program and keeps the lock
+  // until the program has written the storage for the last time (it says so
+  // as it ends) or the tab goes; another tab shows why it does not start,
+  // and offers a start once the lock is free.
+  var STORAGE_LOCK = 'qor-records';
+  var busy = document.getElementById('busy');
+  var busyTitle = document.getElementById('busy-title');
+  var busyWhy = document.getElementById('busy-why');
+  var busyStart = document.getElementById('busy-start');
+  page.releaseStorage = function() {};
+
+  function loadProgram() {
+    page.started = true;
+    busy.hidden = true;
+    bar.hidden = false;
+    canvas.hidden = false;
+    var s = document.createElement('script');
+    s.src = 'qor.js';
+    document.body.appendChild(s);
+  }
+
+  function takeStorage() {
+    navigator.locks.request(STORAGE_LOCK, {ifAvailable: true}, function(lock) {
+      if (!lock) {
+        showBusy();
+        return null;
+      }
+      loadProgram();
+      return new Promise(function(resolve) { page.releaseStorage = resolve; });
+    }).catch(function(err) {
+      console.warn('qor: the storage lock failed; the game starts without it', err);
+      if (!page.started) loadProgram();
+    });
+  }
+
+  // The start is offered, not made: the lock may be free only because the
+  // user is reloading the other tab, which must get it back, and a game
+  // should not begin in a tab nobody looks at. So the wait for the lock
+  // holds it only for the moment of the grant, and while the offer stands
+  // the lock is looked at once a second: taken again, the offer goes.
+  var offerCheck = 0;
+  function showBusy() {
+    clearInterval(offerCheck);
+    canvas.hidden = true;
+    bar.hidden = true;
+    busy.hidden = false;
+    busyStart.hidden = true;
+    busyTitle.textContent = 'Игра уже открыта в другой вкладке';
+    busyWhy.textContent = 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
+      'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
+      'здесь появится кнопка, чтобы начать.';
+    navigator.locks.request(STORAGE_LOCK, function() {}).then(offerStart);
+  }
+  function lockHeld() {
+    return navigator.locks.query().then(function(state) {
+      return state.held.some(function(l) { return l.name === STORAGE_LOCK; });
+    });
+  }
+  function offerStart() {
+    lockHeld().then(function(held) {
+      if (held) {
+        showBusy();
+        return;
+      }
+      busyTitle.textContent = 'Игра в другой вкладке закрыта';
+      busyWhy.textContent = 'Теперь её можно начать здесь, с теми же рекордами.';
+      busyStart.hidden = false;
+      busyStart.focus();
+      offerCheck = setInterval(function() {
+        lockHeld().then(function(held2) { if (held2 && !busyStart.hidden) showBusy(); });
+      }, 1000);
+    });
+  }
+  busyStart.addEventListener('click', function() {
+    clearInterval(offerCheck);
+    busyStart.hidden = true;
+    takeStorage();
+  });
+
+  if (navigator.locks) {
+    takeStorage();
+  } else {
+    // Outside a secure context (a page served by plain HTTP from another
+    // machine) the browser offers no locks.
+    console.warn('qor: this browser offers no storage lock here; do not open the game in two tabs');
+    loadProgram();
+  }
 })();

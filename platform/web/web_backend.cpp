@@ -324,6 +324,7 @@ void stop() {
     qor_web_tone(static_cast<double>(clock_store.now_ms()), 0, 0);
     canvas_store.close();
     set_storage_flusher(nullptr);
+    qor_web_release_storage();
 }
 
 }  // namespace plat::web

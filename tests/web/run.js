@@ -1,7 +1,8 @@
 // The browser build in Chromium: it plays exactly like the native program,
-// keeps its records in the browser's storage across visits, and stays idle
-// while it waits. Environment: QOR_SITE (the built page folder), QOR_GAME
-// (a native game folder: the qor program and its data files).
+// keeps its records in the browser's storage across visits, plays in one tab
+// of the site at a time, and stays idle while it waits. Environment:
+// QOR_SITE (the built page folder), QOR_GAME (a native game folder: the qor
+// program and its data files).
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
@@ -34,21 +35,39 @@ function nativeShots(script) {
   return dir;
 }
 
-// One session, by keys (Latin, Cyrillic and an Alt number) and clicks: the title, the
-// sign-in of a new player, a card picked by keys and laid by a click, the
-// menu opened and closed, the exit. Each screen is one the native program
-// shows, pixel for pixel, at that wait: what blinks is caught by the native
-// program at every 100 ms of a whole second and more.
-const STEPS = [
-  {shot: 'title'},
-  {key: 'Enter', shot: 'signin'},
-  {key: 'Enter'}, {russian: 'Вас'}, {alt: 239, shot: 'name'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
-  {key: 'Enter', shot: 'table'},
-  {click: [320, 175]}, {key: 'ArrowRight'}, {key: 'Space', shot: 'picked'},
-  {click: [320, 100], shot: 'played'},
-  {key: 'Escape', shot: 'menu'},
-  {key: 'Escape', shot: 'closed'},
-  {key: 'F10'}, {key: 'y'},
+// Sessions by keys and clicks, each ending with the exit. Each screen is one
+// the native program shows, pixel for pixel, at that wait: what blinks is
+// caught by the native program at every 100 ms of a whole second and more.
+const SESSIONS = [
+  {
+    // Keys (Latin, Cyrillic and an Alt number) and clicks: the title, the
+    // sign-in of a new player, a card picked by keys and laid by a click,
+    // the menu opened and closed.
+    name: 'a session by keys and clicks shows the native screens and ends on the closing line',
+    steps: [
+      {shot: 'title'},
+      {key: 'Enter', shot: 'signin'},
+      {key: 'Enter'}, {russian: 'Вас'}, {alt: 239, shot: 'name'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
+      {key: 'Enter', shot: 'table'},
+      {click: [320, 175]}, {key: 'ArrowRight'}, {key: 'Space', shot: 'picked'},
+      {click: [320, 100], shot: 'played'},
+      {key: 'Escape', shot: 'menu'},
+      {key: 'Escape', shot: 'closed'},
+      {key: 'F10'}, {key: 'y'},
+    ],
+  },
+  {
+    // Everything up to the deal by keys: the page's first pointer event is
+    // a click on a card away from the marker, which takes that card.
+    name: 'after a sign-in and a deal started by keys, the first click on a card takes it',
+    steps: [
+      {key: 'Enter'}, {key: 'Enter'}, {type: 'vas'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
+      {key: 'Enter'}, {key: 'Enter', shot: 'dealt'},
+      {click: [412, 280], shot: 'taken'},
+      {click: [320, 100], shot: 'played'},
+      {key: 'F10'}, {key: 'y'},
+    ],
+  },
 ];
 const BLINK_SHOTS = 13;
 const SCRIPT_KEYS = {Enter: 'Enter', ArrowRight: 'Right', Space: 'Space', Escape: 'Esc', F10: 'F10', y: 'y'};
@@ -68,12 +87,12 @@ function scriptOf(steps) {
   return lines.join('\n') + '\n';
 }
 
-test('a session by keys and clicks shows the native screens and ends on the closing line', async () => {
-  const native = nativeShots(scriptOf(STEPS));
+for (const {name, steps} of SESSIONS) test(name, async () => {
+  const native = nativeShots(scriptOf(steps));
   const {page, errors, close} = await b.launch();
   try {
     await page.goto(base + '?seed=11');
-    for (const s of STEPS) {
+    for (const s of steps) {
       await b.settle(page);
       if (s.key) await page.keyboard.press(s.key);
       if (s.russian) await b.typeRussian(page, s.russian);
@@ -162,3 +181,124 @@ test('a finished match is kept in the browser across a reload', async () => {
     await close();
   }
 });
+
+// Everything the page keeps in IndexedDB: each file's time, mode and bytes.
+function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/qor');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const db = req.result;
+      const files = {};
+      const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          db.close();
+          resolve(files);
+          return;
+        }
+        const v = c.value;
+        // The bytes are kept as an Int8Array.
+        const bytes = v.contents && Array.from(new Uint8Array(v.contents.buffer, v.contents.byteOffset, v.contents.length));
+        files[c.key] = {time: Number(v.timestamp), mode: v.mode, bytes};
+        c.continue();
+      };
+    };
+  }));
+}
+
+// A tab that counts what it opens of the browser's database.
+async function countingTab(context) {
+  const tab = await context.newPage();
+  await tab.addInitScript(() => {
+    window.dbOpens = 0;
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function(...a) {
+      ++window.dbOpens;
+      return open.apply(this, a);
+    };
+  });
+  return tab;
+}
+
+// Whether the program was ever loaded into a tab.
+function programLoaded(tab) {
+  return tab.evaluate(() => typeof FS !== 'undefined' ||
+    performance.getEntriesByType('resource').some((e) => /qor\.(js|wasm|data)$/.test(e.name)));
+}
+
+// A second tab of the site shows why it does not start, loads nothing of
+// the program and leaves the database alone while the first tab plays (and
+// reloads); once the first tab has gone (closed, or its game left) it
+// offers the start, and then plays on the first tab's records and has the
+// lock.
+for (const {how, leave} of [
+  {how: 'closed', leave: (first) => first.close()},
+  {how: 'left by F10, Y', leave: async (first) => {
+    await first.keyboard.press('F10');
+    await b.settle(first);
+    await first.keyboard.press('y');
+    await first.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 10000});
+  }},
+]) {
+  test(`a second tab waits while the first has the game, until the first is ${how}`, async () => {
+    const {context, page: first, errors, close} = await b.launch();
+    try {
+      // A played match in the records, then the game open at the sign-in.
+      await first.goto(base + '?bot=1&seed=3');
+      await first.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 120000});
+      await first.goto(base);
+      await b.settle(first);
+      await first.keyboard.press('Enter');
+      await b.settle(first);
+      const played = await first.evaluate(() => Array.from(FS.readFile('/qor/qor.sav')));
+      assert.notDeepStrictEqual(played, await first.evaluate(() => Array.from(FS.readFile('/dist/qor.sav'))));
+      const before = await storedFiles(first);
+      assert.deepStrictEqual(before['/qor/qor.sav'].bytes, played);
+
+      const second = await countingTab(context);
+      second.on('pageerror', (e) => errors.push(e.message));
+      await second.goto(base);
+      await second.waitForSelector('#busy', {state: 'visible', timeout: 10000});
+      assert.match(await second.textContent('#busy'), /Игра уже открыта в другой вкладке/);
+      assert.ok(await second.locator('#screen').isHidden());
+      assert.ok(await second.locator('#busy-start').isHidden());
+      // Keys in the waiting tab reach no program; the first one plays on,
+      // and has the game again after a reload.
+      await second.keyboard.press('Enter');
+      await first.keyboard.press('Escape');
+      await b.settle(first);
+      await first.keyboard.press('Escape');
+      await first.reload();
+      await b.settle(first);
+      assert.ok(await first.locator('#busy').isHidden());
+      // The moment of the reload, when the lock was free, offers no start.
+      await second.waitForTimeout(1500);
+      assert.ok(await second.locator('#busy-start').isHidden());
+      await first.keyboard.press('Enter');
+      await b.settle(first);
+      assert.deepStrictEqual(await storedFiles(first), before);
+      assert.strictEqual(await programLoaded(second), false);
+      assert.strictEqual(await second.evaluate(() => window.dbOpens), 0);
+
+      await leave(first);
+      await second.waitForSelector('#busy-start', {state: 'visible', timeout: 10000});
+      assert.match(await second.textContent('#busy'), /можно начать здесь/);
+      assert.strictEqual(await programLoaded(second), false);
+      await second.click('#busy-start');
+      await b.settle(second);
+      assert.ok(await second.locator('#busy').isHidden());
+      assert.deepStrictEqual(await second.evaluate(() => Array.from(FS.readFile('/qor/qor.sav'))), played);
+      // The tab that started has the lock now: a third one waits.
+      const third = await countingTab(context);
+      await third.goto(base);
+      await third.waitForSelector('#busy', {state: 'visible', timeout: 10000});
+      assert.strictEqual(await programLoaded(third), false);
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+}
