@@ -28,10 +28,17 @@ struct Files {
 };
 Files files_in(const fs::path& dir) { return {read(dir / "qor.sav"), read(dir / "qor.sum")}; }
 
+// The sanitizers reserve terabytes of address space for their shadow, so
+// there the limit cannot be set; the checks run all the same.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string LIMIT = "";
+#else
+const std::string LIMIT = "ulimit -v 204800; ";
+#endif
+
 // The program headless under an address-space limit of 200 MB.
 Result limited(const fs::path& dir, const std::string& args) {
-    return run({"/bin/sh", "-c", "ulimit -v 204800; exec '" + std::string(QOR_PROGRAM) +
-                                     "' --headless " + args},
+    return run({"/bin/sh", "-c", LIMIT + "exec '" + std::string(QOR_PROGRAM) + "' --headless " + args},
                dir);
 }
 
@@ -96,7 +103,7 @@ TEST(HostileFiles, InputsWithoutEndAreRefusedWithAMessage) {
     }
     // A pipe that never ends is cut at the same limit.
     Result r = run({"/bin/sh", "-c",
-                    "ulimit -v 204800; head -c 30000000 /dev/zero | '" + std::string(QOR_PROGRAM) +
+                    LIMIT + "head -c 30000000 /dev/zero | '" + std::string(QOR_PROGRAM) +
                         "' --headless --script /dev/stdin"},
                    dir);
     EXPECT_EQ(r.status, 2) << r.err;

@@ -4,6 +4,7 @@
 // is read through /proc and searched for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,23 +38,46 @@ int copies_in_memory(int pid, const std::string& needle) {
         const std::size_t dash = range.find('-');
         const unsigned long from = std::stoul(range.substr(0, dash), nullptr, 16);
         const unsigned long to = std::stoul(range.substr(dash + 1), nullptr, 16);
-        std::vector<char> bytes(to - from);
-        if (fseeko(mem, static_cast<off_t>(from), SEEK_SET) != 0) continue;
-        const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), mem);
-        std::clearerr(mem);
-        if (n == 0) continue;
-        read_any = true;
-        std::string_view view(bytes.data(), n);
-        for (std::size_t at = view.find(needle); at != std::string_view::npos;
-             at = view.find(needle, at + 1))
-            ++found;
+        // In chunks that overlap by the needle's length, so that no copy
+        // across a chunk's end is missed.
+        constexpr unsigned long CHUNK = 1ul << 20;
+        std::vector<char> bytes(CHUNK + needle.size());
+        for (unsigned long at = from; at < to; at += CHUNK) {
+            const unsigned long want = std::min<unsigned long>(to - at, CHUNK + needle.size());
+            if (fseeko(mem, static_cast<off_t>(at), SEEK_SET) != 0) break;
+            const std::size_t n = std::fread(bytes.data(), 1, want, mem);
+            std::clearerr(mem);
+            if (n == 0) break;
+            read_any = true;
+            std::string_view view(bytes.data(), n);
+            for (std::size_t k = view.find(needle); k != std::string_view::npos; k = view.find(needle, k + 1))
+                if (k < CHUNK) ++found;
+        }
     }
     std::fclose(mem);
     return read_any ? found : -1;
 }
 
+// The sanitizers keep freed memory aside on purpose and map terabytes of
+// shadow: there the search tells nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 class SecretMemory : public XDisplay {
 protected:
+    void SetUp() override {
+        if (SANITIZED) GTEST_SKIP() << "the sanitizers' quarantine keeps freed memory";
+        XDisplay::SetUp();
+    }
     Child start(const fs::path& dir) {
         Child game = spawn({QOR_PROGRAM, "--seed", "4", "--no-sound"}, dir,
                            {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
