@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "usage_text.h"
+
 namespace {
 
 struct Flag {
@@ -107,35 +109,5 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     return true;
 }
 
-const char* usage_text() {
-    return "Usage: qor [options]\n"
-           "A card game for one player against the computer.\n"
-           "\n"
-           "  --help            show this text and leave\n"
-           "  --version         show the version and leave\n"
-           "  --dir DIR         play in DIR (its data files and records)\n"
-           "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
-           "  --no-mouse        play as if no mouse were present\n"
-           "  --no-sound        keep the speaker silent\n"
-           "  --headless        no window and no audio, a virtual clock\n"
-           "  --script FILE     headless: play FILE as the keyboard and mouse\n"
-           "  --tones FILE      write every tone (start ms, Hz, length ms) to FILE\n"
-           "  --seed N          seed the game's generator with N (a reproducible game)\n"
-           "  --trace FILE      write the play trace (JSON Lines) to FILE\n"
-           "  --record FILE     write the run's seed and input to FILE as an input script;\n"
-           "                    qor --headless --script FILE plays the same game again\n"
-           "  --bot N           let the self-play driver play N matches, then leave\n"
-           "  --bot-seed N      seed of the self-play driver's own choices\n"
-           "  --bot-chaos       the driver also opens every window from every wait,\n"
-           "                    answers queries both ways and changes the player\n"
-           "  --demo            draw the graphics test screen and wait for a key\n"
-           "  --reset-records   set qor.sav and qor.sum aside under dated names, put\n"
-           "                    ten empty places in their stead, and leave (for records\n"
-           "                    the start-up refuses); play by starting qor again\n"
-           "\n"
-           "Relative paths of the files named are taken from DIR. Exit status: 0 the\n"
-           "player left; 1 a data file was refused or a named file could not be written;\n"
-           "2 a wrong option, an unreadable script, or an output that would overwrite\n"
-           "one of the game's files; 3 a script ended while the game waited; 4 another\n"
-           "game runs in the directory.\n";
-}
+// Made at build time from data/manual/qor.txt, the source of the manual page too.
+const char* usage_text() { return USAGE_TEXT; }

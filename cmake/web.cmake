@@ -39,6 +39,7 @@ endfunction()
 qor_copy_from_host(qor_stroke_fonts "${host_gen}/stroke_fonts.cpp|${gen}/stroke_fonts.cpp")
 qor_copy_from_host(cards_pic "${host_gen}/cards_pic.h|${gen}/cards_pic.h"
                    "${host_game}/cards.pic|${QOR_GAME_DIR}/cards.pic")
+qor_copy_from_host(qor_manual "${host_gen}/usage_text.h|${gen}/usage_text.h")
 qor_copy_from_host(qortext_hlp "${host_gen}/qortext_hlp.h|${gen}/qortext_hlp.h"
                    "${host_game}/qortext.hlp|${QOR_GAME_DIR}/qortext.hlp")
 # The records as distributed, never a pair that has been played in.

@@ -25,7 +25,13 @@ target_link_options(qor PRIVATE
 set_property(TARGET qor APPEND PROPERTY LINK_DEPENDS ${web}/library_qor.js
   ${QOR_GAME_DIR}/cards.pic ${QOR_GAME_DIR}/qortext.hlp ${QOR_GAME_DIR}/qor.sav ${QOR_GAME_DIR}/qor.sum)
 
+# The page shows the project's version at its foot; the metainfo's
+# screenshots, shot by the native build, are served from screenshots/.
+configure_file(${web}/index.html ${QOR_SITE_DIR}/index.html @ONLY)
 add_custom_target(web_page ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${web}/qor_page.js ${QOR_SITE_DIR}
-  DEPENDS ${web}/index.html ${web}/qor_page.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/qor_page.js ${QOR_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QOR_SITE_DIR}/screenshots
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QOR_HOST_BUILD}/screenshots/title.png
+          ${QOR_HOST_BUILD}/screenshots/table.png ${QOR_SITE_DIR}/screenshots
+  DEPENDS ${web}/qor_page.js ${QOR_HOST_BUILD}/screenshots/title.png ${QOR_HOST_BUILD}/screenshots/table.png
   VERBATIM)

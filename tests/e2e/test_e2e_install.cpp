@@ -119,7 +119,8 @@ TEST_F(Installed, PutsEachPartWhereALinuxUserExpectsIt) {
          {"bin/qor", "libexec/qor/qor", "libexec/qor/qor-datagen", "share/qor/distributed/cards.pic",
           "share/qor/distributed/qortext.hlp", "share/qor/distributed/qor.sav",
           "share/qor/distributed/qor.sum", "share/applications/qor.desktop",
-          "share/icons/hicolor/scalable/apps/qor.svg"})
+          "share/icons/hicolor/scalable/apps/qor.svg", "share/icons/hicolor/48x48/apps/qor.png",
+          "share/man/man6/qor.6"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
     const std::string entry = read(prefix_ / "share/applications/qor.desktop");
     EXPECT_NE(entry.find("\nExec=qor\n"), std::string::npos);

@@ -2,6 +2,7 @@
 // with one line naming it, before anything of the game runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ TEST(CommandLine, HelpDocumentsEveryOption) {
           "--headless", "--script FILE", "--seed N", "--trace FILE", "--tones FILE", "--bot N",
           "--bot-seed N", "--reset-records", "--record FILE"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    // The exit statuses close it, in one paragraph.
+    std::string flat = r.out;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_NE(flat.find(" Exit status: 0 the player left; 1 a data file was refused"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(flat.ends_with("; 4 another game runs in the directory. ")) << r.out;
     EXPECT_TRUE(fs::is_empty(dir)) << "help touches no file";
 }
 

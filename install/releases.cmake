@@ -1,0 +1,35 @@
+# Reads install/releases.txt: QOR_RELEASES becomes the list of its versions,
+# newest first, with QOR_RELEASE_DATE_<version> and QOR_RELEASE_TEXT_<version>
+# for each, and QOR_RELEASE_DATE the date of the newest, which must be the
+# project's version: one version number, kept in project().
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/releases.txt release_lines ENCODING UTF-8)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/releases.txt)
+set(QOR_RELEASES)
+set(release)
+foreach(line IN LISTS release_lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  elseif(line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+    set(release ${CMAKE_MATCH_1})
+    list(APPEND QOR_RELEASES ${release})
+    set(QOR_RELEASE_DATE_${release} ${CMAKE_MATCH_2})
+    set(QOR_RELEASE_TEXT_${release} "")
+  elseif(release AND line MATCHES "^  ([^ ].*)$")
+    string(APPEND QOR_RELEASE_TEXT_${release} " ${CMAKE_MATCH_1}")
+  else()
+    message(FATAL_ERROR "install/releases.txt: a line that is neither \"VERSION YYYY-MM-DD\" nor "
+      "indented text under one: '${line}'")
+  endif()
+endforeach()
+if(NOT QOR_RELEASES)
+  message(FATAL_ERROR "install/releases.txt names no release.")
+endif()
+list(GET QOR_RELEASES 0 newest)
+if(NOT newest STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "The project's version is ${PROJECT_VERSION}, but the newest release in "
+    "install/releases.txt is ${newest}: add the release there (or correct project()).")
+endif()
+foreach(r IN LISTS QOR_RELEASES)
+  string(STRIP "${QOR_RELEASE_TEXT_${r}}" QOR_RELEASE_TEXT_${r})
+endforeach()
+set(QOR_RELEASE_DATE ${QOR_RELEASE_DATE_${newest}})
