@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -39,6 +40,22 @@ struct SteadyClock final : Clock {
     }
 };
 
+// The clock stands still while one of these lives: what the program's one
+// thread spends on it is taken out of the time the game sees.
+class ClockHold {
+public:
+    explicit ClockHold(SteadyClock* c) : clock_(c), from_(std::chrono::steady_clock::now()) {}
+    ~ClockHold() {
+        if (clock_) clock_->start += std::chrono::steady_clock::now() - from_;
+    }
+    ClockHold(const ClockHold&) = delete;
+    ClockHold& operator=(const ClockHold&) = delete;
+
+private:
+    SteadyClock* clock_;
+    std::chrono::steady_clock::time_point from_;
+};
+
 PixelLayout layout_of(const SDL_PixelFormat* f) {
     PixelLayout l;
     l.bytes = f->BytesPerPixel;
@@ -64,16 +81,25 @@ class Window final : public Video, public Pointer {
 public:
     bool fullscreen_at_start = false;
 
-    void open() override {
-        if (win_) return;
+    // Makes the window, hidden until the game first switches to graphics:
+    // a program that cannot have one learns it before it has started.
+    bool create() {
+        if (win_) return true;
         Point size{1280, 960};
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = default_window_size(usable.w, usable.h);
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         windowed_ = size;
         win_ = SDL_CreateWindow("qor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-        if (!win_) return;  // no window: the game runs on unseen
+        return win_ != nullptr;
+    }
+
+    void open() override {
+        if (visible_) return;
+        if (!create()) return;  // made again after a close, and failed: the game runs on unseen
+        SDL_ShowWindow(win_);
+        visible_ = true;
         // The rest of the window's set-up costs round trips to the display
         // while it is busy mapping the window: it waits for the first wait,
         // after the first frame.
@@ -97,6 +123,7 @@ public:
 
     void close() override {
         if (!win_) return;
+        visible_ = false;
         setup_pending_ = false;
         SDL_DestroyWindow(win_);
         win_ = nullptr;
@@ -270,6 +297,7 @@ private:
     const Surface* screen_ = nullptr;
     std::vector<SDL_Rect> updates_;
 
+    bool visible_ = false;        // open() has shown the window
     bool whole_pending_ = false;  // the window shows nothing of the screen yet
     bool setup_pending_ = false;  // finish_setup() is still to come
     Point windowed_;              // the size to go back to from full screen
@@ -303,27 +331,65 @@ private:
     int saved_ = -1;
 };
 
-// The speaker on the audio device, opened on first need.
+// The speaker on an audio device that is open only while there is something
+// to play: opened for a tone, closed once the speaker has rested (see
+// ToneStream), so that a silent game runs no audio thread and keeps no
+// stream of silence going to the sound server.
 class Audio final : public Speaker {
 public:
     bool enabled = true;
+    SteadyClock* clock = nullptr;
 
     void tone(std::int64_t at_ms, unsigned hz) override {
-        open();
-        if (!dev_) return;
-        std::int64_t sample = timeline_.place(at_ms, hz, played_.load(std::memory_order_acquire));
-        queue_.push({sample, hz});
+        if (!dev_ && (hz == 0 || !open())) return;
+        stream_.tone(at_ms, hz);
     }
 
-    // Opens the device once; without one the speaker stays silent.
-    void open() {
-        if (tried_) return;
-        tried_ = true;
-        if (!enabled) return;
+    // Closes the device once the speaker has rested; otherwise, while it
+    // rests, the milliseconds until it should be asked again.
+    std::optional<std::int64_t> rest() {
+        if (!dev_) return std::nullopt;
+        std::optional<std::int64_t> left = stream_.rest_left_ms();
+        if (left && *left == 0) {
+            close();
+            return std::nullopt;
+        }
+        return left;
+    }
+
+    void close() {
+        if (dev_) {
+            SDL_CloseAudioDevice(dev_);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        dev_ = 0;
+        stream_.restart();
+    }
+
+private:
+    // A new device takes its first buffers at once, as many as the sound
+    // server asks for, and then one at a time as it plays them; the first
+    // fill is over when no buffer has followed for START_QUIET.
+    static constexpr std::chrono::milliseconds START_QUIET{5};
+    static constexpr std::chrono::milliseconds START_MOST{200};
+
+    // Opens and starts the device; false without one. A device that cannot
+    // be opened is not tried again: the speaker stays silent.
+    bool open() {
+        if (!enabled || failed_) return false;
+        // Opening and the first fill take some milliseconds of the program's
+        // thread, more the first time; the clock stands still meanwhile, so
+        // that the tone being switched on keeps its length on the game clock.
+        ClockHold hold(clock);
         // The sound libraries report a machine without sound on standard
         // error, line after line; for the game that is no error at all.
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        // The subsystem goes with the device (some drivers keep a thread of
+        // their own while it is up), and comes back with it.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed_ = true;
+            return false;
+        }
         SDL_AudioSpec want{};
         want.freq = AUDIO_RATE;
         want.format = AUDIO_F32SYS;
@@ -335,35 +401,43 @@ public:
         dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!dev_) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
+            failed_ = true;
+            return false;
         }
         SDL_PauseAudioDevice(dev_, 0);
+        wait_for_first_fill();
+        return true;
     }
 
-    void close() {
-        if (dev_) {
-            SDL_CloseAudioDevice(dev_);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The tone that brought the device up is placed from where the device
+    // stands after its first fill, which would otherwise overtake it.
+    void wait_for_first_fill() {
+        using std::chrono::steady_clock;
+        const auto begin = steady_clock::now();
+        std::int64_t seen = 0;
+        auto changed = begin;
+        for (;;) {
+            const auto now = steady_clock::now();
+            const std::int64_t played = stream_.played();
+            if (played != seen) {
+                seen = played;
+                changed = now;
+            } else if (seen > 0 && now - changed >= START_QUIET) {
+                return;
+            }
+            if (now - begin >= START_MOST) return;
+            SDL_Delay(1);
         }
-        dev_ = 0;
-        tried_ = false;
     }
 
-private:
     static void callback(void* self, Uint8* stream, int len) {
-        auto* a = static_cast<Audio*>(self);
-        auto n = static_cast<std::size_t>(len) / sizeof(float);
-        std::int64_t start = a->played_.load(std::memory_order_relaxed);
-        a->queue_.render(a->synth_, start, reinterpret_cast<float*>(stream), n);
-        a->played_.store(start + static_cast<std::int64_t>(n), std::memory_order_release);
+        static_cast<Audio*>(self)->stream_.render(reinterpret_cast<float*>(stream),
+                                                  static_cast<std::size_t>(len) / sizeof(float));
     }
 
-    bool tried_ = false;
+    bool failed_ = false;
     SDL_AudioDeviceID dev_ = 0;
-    SquareSynth synth_;
-    ToneQueue queue_;
-    ToneTimeline timeline_;
-    std::atomic<std::int64_t> played_{0};
+    ToneStream stream_;
 };
 
 unsigned mods_of(Uint16 m) {
@@ -392,9 +466,6 @@ public:
 
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
-        // The audio device opens here, after the first frame is up, so the
-        // window appears without waiting for it.
-        audio->open();
         window->finish_setup();
         input_ = false;
         buttons_handed_ = false;
@@ -423,6 +494,7 @@ public:
             if (until_input && input_) break;
             window->sync_cursor();
             window->flush();
+            const std::optional<std::int64_t> rest = audio->rest();
             if (now >= deadline) break;
             Feeder f = feeder();
             if (until_input && f && now >= idle_since_ + FEED_PAUSE_MS) {
@@ -434,6 +506,7 @@ public:
             }
             std::int64_t wake = deadline;
             if (auto due = keys_.due()) wake = std::min(wake, *due);
+            if (rest) wake = std::min(wake, now + *rest);
             if (until_input && f) wake = std::min(wake, idle_since_ + FEED_PAUSE_MS);
             auto timeout = static_cast<int>(std::clamp<std::int64_t>(wake - now, 0, MAX_SLEEP_MS));
             if (SDL_WaitEventTimeout(&ev, timeout)) handle(ev);
@@ -536,6 +609,31 @@ private:
     std::int64_t idle_since_ = -1;
 };
 
+// SDL's video drivers less those that show nothing, to which it falls back
+// when no display can be reached: the game would then play on unseen.
+std::string visible_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
+// Why there is no window, in one line: the display asked for and SDL's reason.
+std::string no_window(const char* reason) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if ((!x || !*x) && (!wayland || !*wayland)) where = "DISPLAY and WAYLAND_DISPLAY are not set";
+    if (x && *x) where = std::string("DISPLAY=") + x;
+    if (wayland && *wayland) where += (where.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return "no window could be opened (" + where + "; SDL: " + (reason && *reason ? reason : "no reason given") +
+           "); --headless runs the game without one";
+}
+
 SteadyClock* clock_impl = nullptr;
 Window* window_impl = nullptr;
 Audio* audio_impl = nullptr;
@@ -555,12 +653,26 @@ bool start(const BackendOptions& opt, std::string* error) {
     // largest part of opening the display. A compose file the user chose
     // is left alone.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_drivers().c_str());
+    int failed;
+    {
+        // Each display library that finds no display says so on standard
+        // error; the reason that counts is SDL's, in the one line below.
+        QuietStderr quiet;
+        failed = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (failed != 0) {
+        if (error) *error = no_window(SDL_GetError());
+        return false;
+    }
+    static Window window_store;
+    window_store.fullscreen_at_start = opt.fullscreen;
+    if (!window_store.create()) {
+        if (error) *error = no_window(SDL_GetError());
+        SDL_Quit();
         return false;
     }
     static SteadyClock clock_store;
-    static Window window_store;
     static Audio audio_store;
     static Events events_store;
     clock_store = SteadyClock{};
@@ -568,8 +680,8 @@ bool start(const BackendOptions& opt, std::string* error) {
     window_impl = &window_store;
     audio_impl = &audio_store;
     events_impl = &events_store;
-    window_impl->fullscreen_at_start = opt.fullscreen;
     audio_impl->enabled = opt.sound;
+    audio_impl->clock = clock_impl;
     events_impl->clock = clock_impl;
     events_impl->window = window_impl;
     events_impl->audio = audio_impl;

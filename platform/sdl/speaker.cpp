@@ -74,6 +74,10 @@ std::int64_t ToneTimeline::place(std::int64_t at_ms, unsigned hz, std::int64_t p
         // the device again when it has drifted, or after a long pause.
         fresh = at_ms - last_ms_ >= SILENCE_MS || lead < LATENCY * 3 / 4 || lead > LATENCY * 2;
     }
+    // Switchings keep their order: while those placed already lie beyond
+    // where a fresh start would go (the device has stalled, as a new one may
+    // before the sound server plays it), the distances are kept instead.
+    if (fresh && anchored_ && played + LATENCY < last_sample_) fresh = false;
     if (fresh) {
         anchored_ = true;
         anchor_ms_ = at_ms;
@@ -82,6 +86,7 @@ std::int64_t ToneTimeline::place(std::int64_t at_ms, unsigned hz, std::int64_t p
     }
     last_ms_ = at_ms;
     last_hz_ = hz;
+    last_sample_ = s;
     return s;
 }
 
@@ -96,6 +101,8 @@ bool ToneQueue::push(const ToneAt& t) {
 bool ToneQueue::empty() const {
     return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
 }
+
+void ToneQueue::clear() { head_.store(tail_.load(std::memory_order_acquire), std::memory_order_release); }
 
 void ToneQueue::render(SquareSynth& synth, std::int64_t start, float* out, std::size_t n) {
     std::size_t done = 0;
@@ -116,6 +123,42 @@ void ToneQueue::render(SquareSynth& synth, std::int64_t start, float* out, std::
         synth.render(out + done, until - done);
         done = until;
     }
+}
+
+std::int64_t ToneStream::tone(std::int64_t at_ms, unsigned hz) {
+    std::int64_t sample = timeline_.place(at_ms, hz, played());
+    queue_.push({sample, hz});
+    if (hz != 0) {
+        sounding_ = true;
+    } else if (sounding_) {
+        sounding_ = false;
+        quiet_from_ = sample + RAMP_SAMPLES;  // after the fade-out
+    }
+    return sample;
+}
+
+void ToneStream::render(float* out, std::size_t n) {
+    std::int64_t start = played_.load(std::memory_order_relaxed);
+    queue_.render(synth_, start, out, n);
+    played_.store(start + static_cast<std::int64_t>(n), std::memory_order_release);
+}
+
+std::optional<std::int64_t> ToneStream::rest_left_ms() const {
+    if (sounding_) return std::nullopt;
+    // Counted on the device's own output: a device that has stalled, or
+    // still holds the end of the last tone, has not rested.
+    std::int64_t left = quiet_from_ + REST_MS * rate_ / 1000 - played();
+    if (left <= 0) return 0;
+    return (left * 1000 + rate_ - 1) / rate_;
+}
+
+void ToneStream::restart() {
+    queue_.clear();
+    synth_ = SquareSynth(rate_);
+    timeline_ = ToneTimeline(rate_);
+    played_.store(0, std::memory_order_release);
+    sounding_ = false;
+    quiet_from_ = 0;
 }
 
 }  // namespace plat::sdl

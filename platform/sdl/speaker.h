@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace plat::sdl {
 
@@ -64,7 +65,7 @@ private:
     int rate_;
     bool anchored_ = false;
     std::int64_t anchor_ms_ = 0, anchor_sample_ = 0;
-    std::int64_t last_ms_ = 0;
+    std::int64_t last_ms_ = 0, last_sample_ = 0;
     unsigned last_hz_ = 0;
 };
 
@@ -78,11 +79,55 @@ public:
     // each queued position on the way (late ones at once).
     void render(SquareSynth& synth, std::int64_t start, float* out, std::size_t n);
     bool empty() const;
+    // Drops what is queued; only while nothing renders.
+    void clear();
 
 private:
     static constexpr std::size_t SIZE = 1024;
     std::array<ToneAt, SIZE> ring_{};
     std::atomic<std::size_t> head_{0}, tail_{0};  // read at head, written at tail
+};
+
+// The speaker's output through an audio device that comes and goes. The
+// switchings the game makes are placed on the device's sample clock (on the
+// program's thread) and rendered into its buffers (on the device's thread).
+// Once the last tone has faded out and the device has played REST_MS of
+// silence after it, the device may be closed, so that nothing runs while
+// the speaker is silent. The next tone goes to a new device, which starts
+// again from sample 0: that tone is placed LATENCY samples ahead of where
+// the device stands, as any tone after a long silence is, and keeps its
+// length to the sample.
+class ToneStream {
+public:
+    // Longer than the timeline's SILENCE_MS, so that a pause that lets the
+    // device go is one after which the next tone starts afresh anyway and
+    // no rhythm between tones is lost; short enough that the device goes
+    // soon after the sounds of a deal end.
+    static constexpr std::int64_t REST_MS = 1000;
+
+    explicit ToneStream(int rate = AUDIO_RATE) : rate_(rate), synth_(rate), timeline_(rate) {}
+    // Program thread: the speaker switches to hz at game time at_ms; the
+    // sample of the device's output at which it does.
+    std::int64_t tone(std::int64_t at_ms, unsigned hz);
+    // Device thread: the next n samples of the output.
+    void render(float* out, std::size_t n);
+    // Program thread: the milliseconds of output still to be played before
+    // the device may be closed (0: now); nullopt while a tone sounds.
+    std::optional<std::int64_t> rest_left_ms() const;
+    // Program thread, with no device rendering: the next one starts from
+    // its sample 0.
+    void restart();
+    // The samples the device has taken so far.
+    std::int64_t played() const { return played_.load(std::memory_order_acquire); }
+
+private:
+    int rate_;
+    SquareSynth synth_;
+    ToneQueue queue_;
+    ToneTimeline timeline_;
+    std::atomic<std::int64_t> played_{0};
+    bool sounding_ = false;
+    std::int64_t quiet_from_ = 0;  // the sample from which the output is silent
 };
 
 }  // namespace plat::sdl

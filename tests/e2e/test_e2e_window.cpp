@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +77,42 @@ TEST_F(Window, ASessionTypedIntoItReplaysHeadlessToTheSameGame) {
     EXPECT_GE(lines(played / "w.jsonl").size(), 3u);
 }
 
+// Without a display the windowed program says so in one line, points to
+// --headless and ends at once, before it shows anything of the game: it
+// neither plays on unseen nor waits for a window that never comes.
+TEST(NoDisplay, SaysSoInOneLineAndEnds) {
+    // A display number no server listens on.
+    int n = 200 + getpid() % 50;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    const std::string nobody = ":" + std::to_string(n);
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        std::string named;  // what the message says was asked for
+    } cases[] = {
+        {"no display set", {"DISPLAY=", "WAYLAND_DISPLAY="}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+        {"a display no server answers", {"DISPLAY=" + nobody, "WAYLAND_DISPLAY="}, "DISPLAY=" + nobody},
+        {"a Wayland display that is not there", {"DISPLAY=", "WAYLAND_DISPLAY=qor-none-0"}, "WAYLAND_DISPLAY=qor-none-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path dir = game_dir();
+        std::vector<std::string> env = c.env;
+        // SDL's own choice, as a player has it; where the console's screen
+        // could be opened (KMS), the displays alone.
+        env.push_back(fs::exists("/dev/dri") ? "SDL_VIDEODRIVER=x11,wayland" : "SDL_VIDEODRIVER=");
+        Result r = run({QOR_PROGRAM}, dir, env, 20);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing of the game is shown";
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err.rfind("qor: no window could be opened (", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("SDL: "), std::string::npos) << "SDL's reason: " << r.err;
+        EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    }
+}
+
 // The processor time a process has used so far, in clock ticks (user and
 // system); -1 when it cannot be read.
 long cpu_ticks(int pid) {
@@ -108,39 +145,141 @@ void settle(int pid) {
     }
 }
 
-// The processor time a process uses in `seconds` of waiting, per second.
-double idle_share(int pid, int seconds) {
-    const long before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const long after = cpu_ticks(pid);
-    if (before < 0 || after < 0) return -1;
-    return static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+// A process's threads as the scheduler counts them: processor time in ns
+// (clock ticks where the kernel keeps no finer count), the times a thread
+// was woken or put off, and how many threads there are.
+struct Usage {
+    double cpu_s = 0;
+    long wakes = 0;
+    int threads = 0;
+};
+
+Usage usage(int pid) {
+    Usage u;
+    bool fine = true;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        ++u.threads;
+        std::ifstream sched(task.path() / "schedstat");
+        long long ns = -1;
+        if (!(sched >> ns)) fine = false;
+        else u.cpu_s += static_cast<double>(ns) / 1e9;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                u.wakes += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    if (!fine) u.cpu_s = static_cast<double>(cpu_ticks(pid)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return u;
 }
 
+// What `seconds` of waiting cost the process, per second, and its threads
+// at the end.
+struct IdleCost {
+    double cpu = -1;    // processor s/s
+    double wakes = -1;  // per s
+    int threads = 0;
+};
+
+IdleCost idle_cost(int pid, int seconds) {
+    const Usage before = usage(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const Usage after = usage(pid);
+    if (after.threads == 0) return {};
+    return {(after.cpu_s - before.cpu_s) / seconds, static_cast<double>(after.wakes - before.wakes) / seconds,
+            after.threads};
+}
+
+// The waits the game spends most time in, in the order a player meets them.
+struct Waits {
+    IdleCost title, signin, select;
+    int most_threads_in_deal = 0;  // seen while the deal was dealt
+};
+
 // A waiting game sleeps until something happens: a program that polled
-// instead would use the processor all the time, which a count of its
-// processor time shows on any machine, however busy.
-TEST_F(Window, WaitingUsesNoProcessorTime) {
-    fs::path dir = game_dir();
-    Child game = spawn({QOR_PROGRAM, "--no-sound", "--seed", "3"}, dir,
-                       {"DISPLAY=" + display_,
-                        "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"});
-    ASSERT_TRUE(xdotool("search --sync --name qor")) << finish(game, 5).err;
-    settle(game.pid);  // the title is up
-    // Well above the goal of 0.5 % of a processor, far below a polling loop's 100 %.
-    constexpr double MOST = 0.02;
-    const double title = idle_share(game.pid, 3);
-    EXPECT_GE(title, 0);
-    EXPECT_LE(title, MOST) << "the title screen's wait";
-    // The sign-in's chooser wakes twice a second to blink its prompt.
-    EXPECT_TRUE(xdotool("key --window $(xdotool search --name qor | head -1) Return"));
-    settle(game.pid);
-    const double chooser = idle_share(game.pid, 3);
-    EXPECT_GE(chooser, 0);
-    EXPECT_LE(chooser, MOST) << "the sign-in's blinking prompt";
-    kill(game.pid, SIGTERM);  // the window's close button: the game leaves
-    Result r = finish(game, 20);
-    EXPECT_EQ(r.status, 0) << r.err;
+// instead would use the processor all the time, and an audio device left
+// playing silence wakes a thread of its own a hundred times a second. Counts
+// of processor time and wakes show either on any machine, however busy.
+class WindowWaits : public Window {
+protected:
+    Waits waits(const std::vector<std::string>& options, const std::vector<std::string>& env) {
+        Waits w;
+        fs::path dir = game_dir();
+        std::vector<std::string> argv = {QOR_PROGRAM, "--seed", "3", "--trace", "t.jsonl"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        std::vector<std::string> environment = {
+            "DISPLAY=" + display_, "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"};
+        environment.insert(environment.end(), env.begin(), env.end());
+        Child game = spawn(argv, dir, environment);
+        EXPECT_TRUE(xdotool("search --sync --name qor")) << finish(game, 5).err;
+        const std::string window = "$(xdotool search --name qor | head -1)";
+        auto key = [&](const std::string& k) {
+            EXPECT_TRUE(xdotool("key --window " + window + " " + k)) << k;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        };
+        settle(game.pid);  // the title is up
+        w.title = idle_cost(game.pid, 3);
+        key("Return");  // the sign-in's chooser wakes twice a second to blink its prompt
+        settle(game.pid);
+        w.signin = idle_cost(game.pid, 3);
+        key("Return");  // a new player
+        EXPECT_TRUE(xdotool("type --delay 120 --window " + window + " Ivan"));
+        key("Return");
+        EXPECT_TRUE(xdotool("type --delay 120 --window " + window + " pw"));
+        key("Return");
+        // Through the pauses as the deal begins until the cards are dealt,
+        // with the pack's clicks and the hand's beeps.
+        for (int i = 0; i < 40 && events(lines(dir / "t.jsonl"), "give").empty(); ++i) {
+            if (i % 4 == 0) key("Return");
+            w.most_threads_in_deal = std::max(w.most_threads_in_deal, usage(game.pid).threads);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_FALSE(events(lines(dir / "t.jsonl"), "give").empty()) << "the cards were not dealt";
+        // The card selection, once the sounds are over and the speaker has
+        // rested: back to the threads the title had.
+        for (int i = 0; i < 200 && usage(game.pid).threads > w.title.threads; ++i) {
+            w.most_threads_in_deal = std::max(w.most_threads_in_deal, usage(game.pid).threads);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        settle(game.pid);
+        w.select = idle_cost(game.pid, 3);
+        kill(game.pid, SIGTERM);  // the window's close button: the game leaves
+        Result r = finish(game, 20);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return w;
+    }
+};
+
+TEST_F(WindowWaits, WaitingUsesNoProcessorTime) {
+    const Waits silent = waits({"--no-sound"}, {});
+    const Waits sound = waits({}, {"SDL_AUDIODRIVER=dummy"});
+    struct Place {
+        const char* name;
+        IdleCost Waits::*wait;
+        double most_cpu;  // s/s
+    } places[] = {
+        {"the title screen", &Waits::title, 0.001},
+        // Its blinking costs a little.
+        {"the sign-in's blinking prompt", &Waits::signin, 0.02},
+        {"the card selection", &Waits::select, 0.001},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        const IdleCost& quiet = silent.*p.wait;
+        const IdleCost& heard = sound.*p.wait;
+        EXPECT_GE(quiet.cpu, 0);
+        EXPECT_LE(quiet.cpu, p.most_cpu) << "with --no-sound";
+        EXPECT_GE(heard.cpu, 0);
+        EXPECT_LE(heard.cpu, p.most_cpu) << "with sound";
+        // A silent speaker costs what no sound at all costs: no thread of
+        // its own and no wake.
+        EXPECT_EQ(heard.threads, quiet.threads);
+        EXPECT_LE(heard.wakes, quiet.wakes + 5) << "with sound; with --no-sound " << quiet.wakes;
+    }
+    // The deal's sounds were played on a device that came and went.
+    EXPECT_GT(sound.most_threads_in_deal, silent.most_threads_in_deal);
 }
 
 }  // namespace

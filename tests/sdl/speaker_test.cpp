@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ using plat::sdl::SquareSynth;
 using plat::sdl::TONE_LEVEL;
 using plat::sdl::ToneAt;
 using plat::sdl::ToneQueue;
+using plat::sdl::ToneStream;
 using plat::sdl::ToneTimeline;
 
 constexpr int PER_MS = AUDIO_RATE / 1000;
@@ -190,6 +192,162 @@ TEST(Timeline, MidToneDriftDoesNotChangeTheLength) {
     // the switch off would come too late: the tone keeps its length.
     std::int64_t off = tl.place(100, 0, 100 * PER_MS + ToneTimeline::LATENCY - ToneTimeline::MIN_LEAD - 1);
     EXPECT_EQ(off - on, 100 * PER_MS);
+}
+
+TEST(Timeline, SwitchingsKeepTheirOrderWhileTheDeviceStalls) {
+    // A device that has taken its first buffer and then waits for the sound
+    // server: the pack's 36 clicks (10 ms on, 2 ms off) pile up ahead of it.
+    ToneTimeline tl;
+    const std::int64_t stalled = 512;
+    std::int64_t first = tl.place(0, 120, stalled);
+    for (int n = 0; n < 36; ++n) {
+        SCOPED_TRACE(n);
+        std::int64_t on = n == 0 ? first : tl.place(12 * n, 120 + 5u * n, stalled);
+        EXPECT_EQ(on - first, 12 * n * PER_MS);
+        EXPECT_EQ(tl.place(12 * n + 10, 0, stalled) - on, 10 * PER_MS);
+    }
+    // Played on at last, the device has caught up: the next tone after a
+    // pause starts afresh ahead of it.
+    std::int64_t played = first + 36 * 12 * PER_MS + 20000;
+    EXPECT_EQ(tl.place(2000, 700, played), played + ToneTimeline::LATENCY);
+}
+
+// A device playing a tone stream in 512-sample buffers, with what it played.
+struct Device {
+    ToneStream& stream;
+    std::vector<float> out;
+
+    void play_until(std::int64_t sample) {
+        while (stream.played() < sample) {
+            float buf[512];
+            stream.render(buf, 512);
+            out.insert(out.end(), buf, buf + 512);
+        }
+    }
+};
+
+TEST(Stream, RestsOnceTheLastToneHasFadedAndASecondOfSilenceIsPlayed) {
+    ToneStream stream;
+    Device dev{stream, {}};
+    const std::int64_t rest = ToneStream::REST_MS * PER_MS;
+    dev.play_until(2048);
+    std::int64_t on = stream.tone(1000, 700);
+    dev.play_until(on + 3 * rest);
+    EXPECT_EQ(stream.rest_left_ms(), std::nullopt) << "a sounding speaker keeps its device";
+
+    std::int64_t off = stream.tone(4000, 0);
+    const std::int64_t rested = off + RAMP_SAMPLES + rest;
+    std::optional<std::int64_t> left = stream.rest_left_ms();
+    ASSERT_TRUE(left.has_value());
+    // Counted from what the device has played, not from the game's clock.
+    EXPECT_EQ(*left, (rested - stream.played() + PER_MS - 1) / PER_MS);
+    dev.play_until(rested - 512);  // the last buffer before the rest is over
+    EXPECT_GT(stream.rest_left_ms().value_or(0), 0);
+    dev.play_until(rested);
+    EXPECT_EQ(stream.rest_left_ms(), 0);
+    expect_end(dev.out, off, static_cast<int>(rest - 1));
+
+    // A tone in the rest keeps the device, and its end starts the rest anew.
+    ToneStream again;
+    Device dev2{again, {}};
+    dev2.play_until(2048);
+    again.tone(1000, 700);
+    std::int64_t first_off = again.tone(1007, 0);
+    dev2.play_until(first_off + rest / 2);
+    std::int64_t second_on = again.tone(1500, 300);
+    EXPECT_EQ(again.rest_left_ms(), std::nullopt);
+    std::int64_t second_off = again.tone(1600, 0);
+    dev2.play_until(first_off + RAMP_SAMPLES + rest);
+    EXPECT_GT(again.rest_left_ms().value_or(0), 0);
+    dev2.play_until(second_off + RAMP_SAMPLES + rest);
+    EXPECT_EQ(again.rest_left_ms(), 0);
+    expect_tone(dev2.out, second_on, second_off);
+}
+
+// The tones the game makes after a long silence, as switchings at game-clock
+// times (relative to the first).
+struct ToneRun {
+    const char* what;
+    std::vector<std::pair<std::int64_t, unsigned>> switches;
+};
+
+std::vector<ToneRun> runs_after_silence() {
+    ToneRun pack{"the pack's 36 clicks", {}};
+    for (int n = 0; n < 36; ++n) {
+        pack.switches.push_back({12 * n, 120 + 5u * n});
+        pack.switches.push_back({12 * n + 10, 0});
+    }
+    return {
+        {"the 7 ms beep", {{0, 700}, {7, 0}}},
+        {"a 100 ms tone", {{0, 300}, {100, 0}}},
+        {"a change of pitch while sounding", {{0, 700}, {50, 600}, {100, 0}}},
+        pack,
+    };
+}
+
+// Plays a run on the stream from game time t0, the device keeping pace with
+// the game clock a buffer at a time; the samples at which the switches land.
+std::vector<std::int64_t> play_run(ToneStream& stream, Device& dev, const ToneRun& run, std::int64_t t0) {
+    std::vector<std::int64_t> placed;
+    const std::int64_t from = stream.played();
+    for (const auto& [ms, hz] : run.switches) {
+        dev.play_until(from + ms * PER_MS - 511);
+        placed.push_back(stream.tone(t0 + ms, hz));
+    }
+    dev.play_until(placed.back() + 4 * RAMP_SAMPLES);
+    return placed;
+}
+
+// The same tone on a device that stayed open through a long silence and on
+// one opened for it after the old one rested: placed alike from where each
+// device stands, sample for sample the same sound, every tone as long as the
+// game held it.
+TEST(Stream, ToneOnANewDeviceAfterTheRestIsTheToneOfAnOpenOne) {
+    for (const ToneRun& run : runs_after_silence()) {
+        SCOPED_TRACE(run.what);
+        // A beep, then five seconds of silence with the device open.
+        ToneStream open;
+        Device kept{open, {}};
+        kept.play_until(2048);
+        open.tone(1000, 700);
+        open.tone(1007, 0);
+        kept.play_until(open.played() + 5 * AUDIO_RATE);
+        const std::int64_t kept_at = open.played();
+        std::vector<std::int64_t> kept_placed = play_run(open, kept, run, 6007);
+
+        // The same, the device closed once it has rested and a new one
+        // opened for the tone: it has taken its first fill (two buffers)
+        // when the tone comes.
+        ToneStream closed;
+        Device old{closed, {}};
+        old.play_until(2048);
+        closed.tone(1000, 700);
+        closed.tone(1007, 0);
+        while (closed.rest_left_ms() != 0) old.play_until(closed.played() + 512);
+        closed.restart();
+        EXPECT_EQ(closed.played(), 0);
+        Device fresh{closed, {}};
+        fresh.play_until(1024);
+        std::vector<std::int64_t> new_placed = play_run(closed, fresh, run, 6007);
+
+        ASSERT_EQ(new_placed.size(), kept_placed.size());
+        EXPECT_EQ(new_placed[0], 1024 + ToneTimeline::LATENCY) << "as far ahead of the new device";
+        EXPECT_EQ(kept_placed[0], kept_at + ToneTimeline::LATENCY) << "as far ahead of the open device";
+        for (std::size_t i = 0; i < run.switches.size(); ++i) {
+            const std::int64_t want = (run.switches[i].first - run.switches[0].first) * PER_MS;
+            EXPECT_EQ(new_placed[i] - new_placed[0], want) << i;
+            EXPECT_EQ(kept_placed[i] - kept_placed[0], want) << i;
+        }
+        // The 7 ms beep is 336 samples on both.
+        if (run.switches.size() == 2 && run.switches[1].first == 7) {
+            EXPECT_EQ(new_placed[1] - new_placed[0], 336);
+        }
+        const std::vector<float> a(kept.out.begin() + kept_placed[0] - 1, kept.out.end());
+        const std::vector<float> b(fresh.out.begin() + new_placed[0] - 1,
+                                   fresh.out.begin() + new_placed[0] - 1 + static_cast<std::int64_t>(a.size()));
+        EXPECT_EQ(a, b);
+        expect_tone(fresh.out, new_placed[0], new_placed.back(), 2 * RAMP_SAMPLES);
+    }
 }
 
 }  // namespace
