@@ -48,7 +48,9 @@ int refuse_second_start() {
     std::string message = "Игра уже запущена в каталоге " + current_directory() +
                           ". Вернитесь к ней или запустите игру в другом каталоге (--dir).";
     std::fprintf(stderr, "qor: %s\n", message.c_str());
-    if (!options.headless && options.bot == 0) {
+    // Only the game itself shows a window; a tool's run (--reset-records,
+    // self-play) is answered on the terminal alone.
+    if (!options.headless && options.bot == 0 && !options.reset_records) {
         plat::BackendOptions bo;
         bo.fullscreen = options.fullscreen;
         bo.sound = false;

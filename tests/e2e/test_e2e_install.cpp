@@ -58,25 +58,29 @@ protected:
         kept_sav_ = read(game_ / "qor.sav");
         kept_sum_ = read(game_ / "qor.sum");
         Result r = run({QOR_PROGRAM, "--headless", "--bot", "1"}, game_);
-        if (r.status != 0) kept_sav_.clear();
+        if (r.status != 0) {
+            kept_sav_.clear();
+            why_not_played_ = "the build's game directory could not be played in (status " +
+                              std::to_string(r.status) + "): " + r.err;
+        }
         return r.status == 0;
     }
 
     static fs::path prefix_;
     static bool installed_, played_in_build_;
     static inline const fs::path game_ = fs::path(QOR_BUILD_DIR) / "game";
-    static std::string kept_sav_, kept_sum_;
+    static std::string kept_sav_, kept_sum_, why_not_played_;
     fs::path home_, here_;
 };
 fs::path Installed::prefix_;
 bool Installed::installed_ = false;
 bool Installed::played_in_build_ = false;
-std::string Installed::kept_sav_, Installed::kept_sum_;
+std::string Installed::kept_sav_, Installed::kept_sum_, Installed::why_not_played_;
 
 // The records installed are the generated ones, ten empty places, whatever
 // was played in the build's game directory before the install.
 TEST_F(Installed, ShipsTheGeneratedRecordsNotTheBuildsPlayedOnes) {
-    if (!played_in_build_) GTEST_SKIP() << "a game is running in " << game_;
+    if (!played_in_build_) GTEST_SKIP() << why_not_played_;
     const fs::path share = prefix_ / "share/qor/distributed";
     EXPECT_NE(read(game_ / "qor.sav"), read(share / "qor.sav")) << "the build's game was not played";
     EXPECT_EQ(read(share / "qor.sav"), DistributedSav());
