@@ -23,18 +23,11 @@ protected:
     static void SetUpTestSuite() {
         prefix_ = fs::path(::testing::TempDir()) / ("e2e_install_" + std::to_string(getpid()));
         fs::remove_all(prefix_);
-        // The build's own game directory played in first, as a developer
-        // does: what is installed must not be his records.
-        played_in_build_ = play_in_build_game_dir();
         std::string command = "cmake --install '" + std::string(QOR_BUILD_DIR) + "' --prefix '" +
                               prefix_.string() + "' > '" + prefix_.string() + ".log' 2>&1";
         installed_ = std::system(command.c_str()) == 0;
     }
     static void TearDownTestSuite() {
-        if (!kept_sav_.empty()) {
-            std::ofstream(game_ / "qor.sav", std::ios::binary | std::ios::trunc) << kept_sav_;
-            std::ofstream(game_ / "qor.sum", std::ios::binary | std::ios::trunc) << kept_sum_;
-        }
         fs::remove_all(prefix_);
         fs::remove(prefix_.string() + ".log");
     }
@@ -52,37 +45,48 @@ protected:
     }
     fs::path user_dir() const { return home_ / ".local/share/qor"; }
 
-    // Plays a match in build/game, keeping its records to put back after.
-    // False when a game runs there now (its lock keeps the match out).
-    static bool play_in_build_game_dir() {
-        kept_sav_ = read(game_ / "qor.sav");
-        kept_sum_ = read(game_ / "qor.sum");
-        Result r = run({QOR_PROGRAM, "--headless", "--bot", "1"}, game_);
-        if (r.status != 0) {
-            kept_sav_.clear();
-            why_not_played_ = "the build's game directory could not be played in (status " +
-                              std::to_string(r.status) + "): " + r.err;
-        }
-        return r.status == 0;
-    }
-
     static fs::path prefix_;
-    static bool installed_, played_in_build_;
-    static inline const fs::path game_ = fs::path(QOR_BUILD_DIR) / "game";
-    static std::string kept_sav_, kept_sum_, why_not_played_;
+    static bool installed_;
     fs::path home_, here_;
 };
 fs::path Installed::prefix_;
 bool Installed::installed_ = false;
-bool Installed::played_in_build_ = false;
-std::string Installed::kept_sav_, Installed::kept_sum_, Installed::why_not_played_;
+
+// The build's own game directory, played in for one test as a developer
+// plays in it, and put back as it was however the test ends. The game's lock
+// keeps two such tests (or a developer's game) from meeting there.
+class PlayedBuildGameDirectory {
+public:
+    PlayedBuildGameDirectory() : sav_(read(dir_ / "qor.sav")), sum_(read(dir_ / "qor.sum")) {
+        result_ = run({QOR_PROGRAM, "--headless", "--bot", "1"}, dir_);
+    }
+    ~PlayedBuildGameDirectory() {
+        if (result_.status != 0) return;
+        std::ofstream(dir_ / "qor.sav", std::ios::binary | std::ios::trunc) << sav_;
+        std::ofstream(dir_ / "qor.sum", std::ios::binary | std::ios::trunc) << sum_;
+    }
+    const Result& result() const { return result_; }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    const fs::path dir_ = fs::path(QOR_BUILD_DIR) / "game";
+    std::string sav_, sum_;
+    Result result_;
+};
 
 // The records installed are the generated ones, ten empty places, whatever
 // was played in the build's game directory before the install.
 TEST_F(Installed, ShipsTheGeneratedRecordsNotTheBuildsPlayedOnes) {
-    if (!played_in_build_) GTEST_SKIP() << why_not_played_;
-    const fs::path share = prefix_ / "share/qor/distributed";
-    EXPECT_NE(read(game_ / "qor.sav"), read(share / "qor.sav")) << "the build's game was not played";
+    PlayedBuildGameDirectory played;
+    if (played.result().status != 0)
+        GTEST_SKIP() << "the build's game directory could not be played in (status "
+                     << played.result().status << "): " << played.result().err;
+    const fs::path prefix = scratch("_prefix");
+    const std::string install = "cmake --install '" + std::string(QOR_BUILD_DIR) + "' --prefix '" +
+                                prefix.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path share = prefix / "share/qor/distributed";
+    EXPECT_NE(read(played.dir() / "qor.sav"), read(share / "qor.sav")) << "nothing was played";
     EXPECT_EQ(read(share / "qor.sav"), DistributedSav());
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
         EXPECT_EQ(read(share / f), read(fs::path(QOR_DIST_DIR) / f)) << f;

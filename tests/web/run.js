@@ -2,7 +2,8 @@
 // keeps its records in the browser's storage across visits, plays in one tab
 // of the site at a time, and stays idle while it waits. Environment:
 // QOR_SITE (the built page folder), QOR_GAME (a native game folder: the qor
-// program and its data files).
+// program), QOR_DIST (the native build's distributed files, which the page
+// ships too; never the game folder's records, which may have been played).
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
@@ -15,6 +16,7 @@ const b = require('./browser');
 
 const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
 const GAME = path.resolve(process.env.QOR_GAME || path.join(__dirname, '../../build/game'));
+const DIST = path.resolve(process.env.QOR_DIST || path.join(GAME, '../distributed'));
 
 let server, base;
 before(async () => {
@@ -28,7 +30,7 @@ after(() => server && server.close());
 function nativeShots(script) {
   // The tone log too: "start_ms hz length_ms" lines.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qor-web-native-'));
-  for (const f of ['cards.pic', 'qortext.hlp', 'qor.sav', 'qor.sum']) fs.copyFileSync(path.join(GAME, f), path.join(dir, f));
+  for (const f of ['cards.pic', 'qortext.hlp', 'qor.sav', 'qor.sum']) fs.copyFileSync(path.join(DIST, f), path.join(dir, f));
   fs.writeFileSync(path.join(dir, 's.txt'), script);
   execFileSync(path.join(GAME, 'qor'), ['--headless', '--script', 's.txt', '--dir', dir, '--tones', 'tones.txt'],
     {stdio: 'pipe'});
