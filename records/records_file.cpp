@@ -11,6 +11,7 @@
 #include "platform/graph.h"
 #include "platform/textfile.h"
 #include "records/protect.h"
+#include "records/ranking.h"
 #include "records/safe_save.h"
 #include "records/sav_format.h"
 #include "records/sums.h"
@@ -19,17 +20,10 @@
 
 namespace {
 
-// Files PLAYER into REC by rating (higher first), then games (fewer first),
-// then wins (more first); after any record equal in all three. Below all
-// ten it takes place 9, and what stood there is lost.
+// Files PLAYER into REC in the order of the table; below all ten it takes
+// place 9, and what stood there is lost.
 void FileRecord() {
-    int p = 9;
-    while (p >= 0 && REC[p].rating < PLAYER.rating) --p;
-    while (p >= 0 && REC[p].rating == PLAYER.rating && REC[p].games > PLAYER.games) --p;
-    while (p >= 0 && REC[p].rating == PLAYER.rating && REC[p].games == PLAYER.games &&
-           REC[p].wins < PLAYER.wins)
-        --p;
-    int q = p == 9 ? 9 : p + 1;
+    const int q = record_place(PLAYER.rating, PLAYER.games, PLAYER.wins);
     for (int k = 9; k > q; --k) REC[k] = REC[k - 1];
     REC[q] = PLAYER;
     NUMBER = static_cast<i16>(q);

@@ -69,9 +69,7 @@ void OutPlace(int i) {
 
 void OutSignIn() {
     // The title is stored scrambled; only a private copy is made readable.
-    char title[sizeof TITLE_SIGNIN];
-    std::memcpy(title, TITLE_SIGNIN, sizeof title);
-    Code(title);
+    const auto title = readable(TITLE_SIGNIN);
 
     clrscr();
     setbkcolor(1);
@@ -79,7 +77,7 @@ void OutSignIn() {
     setfillstyle(SOLID_FILL, 2);
     bar(180, 10, 459, 48);
     settextstyle(TRIPLEX_FONT, 0, 4);
-    outtextxy(320, 26, title);
+    outtextxy(320, 26, title.data());
     rectangle(0, 0, 639, 349);
     rectangle(180, 10, 459, 48);
     setfillstyle(SOLID_FILL, 0);
