@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
@@ -62,11 +63,7 @@ void wait_for_user() {
     mouse_show(1);
     // Keys typed while the screen was being drawn do not count.
     flush_keys();
-    for (;;) {
-        if (bioskey(1)) break;
-        if (MouseScan(3) != 0) break;
-        dos::idle();
-    }
+    wait_input_scan(3);
     if (bioskey(1)) {
         int scan = bioskey(0) / 256;
         if (scan == 1 || scan == 68) ExON(2);
