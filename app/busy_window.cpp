@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 
 namespace {
 
@@ -21,14 +22,10 @@ void Draw() {
     int driver = EGA, mode = EGAHI;
     initgraph(driver, mode);
     settextjustify(1, 1);
-    constexpr int l = 90, t = 125, r = 550, b = 225;
-    setfillstyle(1, 14);
-    bar(l, t, r, b);
-    setcolor(3);
-    rectangle(l, t, r, b);
-    setcolor(4);
-    rectangle(l + 3, t + 2, r - 3, b - 2);
-    settextstyle(SMALL_FONT, 0, 5);
+    // Drawn on a screen of its own: nothing lies under it to be put back.
+    constexpr int t = 125;
+    constexpr Popup BOX{90, t, 550, 225, 14, 4, 93, t + 2, 547, 223};
+    draw_box(BOX);
     std::string path = cp866::from_utf8(shown_dir);
     if (path.size() > PATH_CHARS) path = "..." + path.substr(path.size() - (PATH_CHARS - 3));
     outtextxy(320, t + 20, LINE1);
@@ -37,15 +34,8 @@ void Draw() {
     setcolor(1);
     outtextxy(320, t + 82, LINE4);
     mouse_show(1);
-    for (;;) {
-        if (bioskey(1)) {
-            bioskey(0);
-            break;
-        }
-        int left = 0, right = 0, x = 0, y = 0;
-        if (mouse_position(left, right, x, y) != 0) break;
-        dos::idle();
-    }
+    int x = 0, y = 0;
+    if (WaitInput(x, y) == 0) bioskey(0);
     mouse_show(0);
     closegraph();
 }

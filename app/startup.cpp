@@ -2,8 +2,6 @@
 // that it registers.
 #include "app/startup.h"
 
-#include <cstring>
-
 #include "app/globals.h"
 #include "app/record.h"
 #include "app/run_options.h"
@@ -74,8 +72,6 @@ void Begin() {
 }
 
 void End() {
-    char line[sizeof CLOSING];
-    std::memcpy(line, CLOSING, sizeof line);
     for (Image* img : {&CARD, &CARD1, &RCARD, &SUIT[0], &SUIT[1], &SUIT[2], &SUIT[3], &POINT,
                        &BAR, &BAR1})
         release(*img);
@@ -85,8 +81,7 @@ void End() {
     if (ERROR == 0) {
         restorecrtmode();
         closegraph();
-        Code(line);
-        dos::printf("\n\n%s\n", line);
+        dos::printf("\n\n%s\n", readable(CLOSING).data());
         flush_keys();
     }
 }

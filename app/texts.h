@@ -3,8 +3,21 @@
 // each time they are shown.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+
 // Makes a stored text readable in place (applied twice it garbles it).
 void Code(char* text);
+
+// A private readable copy of a stored text: the stored one stays scrambled.
+template <std::size_t N>
+std::array<char, N> readable(const char (&stored)[N]) {
+    std::array<char, N> s;
+    std::memcpy(s.data(), stored, N);
+    Code(s.data());
+    return s;
+}
 
 extern char T4[7];    // caption under the trump sign
 extern char T5[8];    // the human's turn

@@ -4,9 +4,10 @@
 #include "display/table.h"
 
 #include "app/globals.h"
+#include "app/texts.h"
 #include "display/cards.h"
-#include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/tone.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ void OutPack() {
         for (int n = 36; n >= 1; --n) {
             putimage(570 - n, 18 + 2 * n, CARD1, COPY_PUT);
             if (SND != 0) {  // a click rising from 120 to 295 Hz
-                dos::sound(static_cast<unsigned>(300 - 5 * n));
-                dos::delay(10);
-                dos::nosound();
-                dos::delay(2);
+                play_tone(static_cast<unsigned>(300 - 5 * n), 10, 2);
             }
         }
     }
@@ -71,4 +69,10 @@ void OutPack() {
     } else {
         Clear(534, 74, 630, 154);  // the last of the pile
     }
+}
+
+void turn_label(int side, int colour) {
+    setcolor(colour);
+    settextstyle(SMALL_FONT, 0, 5);
+    outtextxy(218, side == 0 ? 324 : 24, side == 0 ? T5 : T6);
 }

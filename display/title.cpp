@@ -3,8 +3,6 @@
 // two highlight bars that later screens XOR over their chosen lines.
 #include "display/title.h"
 
-#include <cstring>
-
 #include "app/globals.h"
 #include "app/texts.h"
 #include "display/cards.h"
@@ -13,20 +11,11 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
 namespace {
-
-// A private readable copy of a stored text: the stored one stays scrambled.
-template <std::size_t N>
-struct Readable {
-    explicit Readable(const char (&stored)[N]) {
-        std::memcpy(s, stored, N);
-        Code(s);
-    }
-    char s[N];
-};
 
 void capture(Image& img, int right, int bottom) {
     img.assign(imagesize(0, 0, right, bottom), 0);
@@ -74,11 +63,7 @@ void wait_for_user() {
     mouse_show(1);
     // Keys typed while the screen was being drawn do not count.
     flush_keys();
-    for (;;) {
-        if (bioskey(1)) break;
-        if (MouseScan(3) != 0) break;
-        dos::idle();
-    }
+    wait_input_scan(3);
     if (bioskey(1)) {
         int scan = bioskey(0) / 256;
         if (scan == 1 || scan == 68) ExON(2);
@@ -89,9 +74,9 @@ void wait_for_user() {
 }  // namespace
 
 void Intro() {
-    Readable title(INTRO_TITLE);
-    Readable top(INTRO_TOP);
-    Readable bottom(INTRO_BOTTOM);
+    const auto title = readable(INTRO_TITLE);
+    const auto top = readable(INTRO_TOP);
+    const auto bottom = readable(INTRO_BOTTOM);
 
     setpalette(8, 9);   // bright blue: the face of the title
     setpalette(9, 16);  // dark green: the table from here on
@@ -109,13 +94,13 @@ void Intro() {
     rectangle(1, 1, 638, 348);
 
     scatter_pack();
-    raised_title(title.s);
+    raised_title(title.data());
 
     setcolor(7);
     settextstyle(1, 0, 0);
     setusercharsize(1, 2, 1, 2);
-    outtextxy(320, 310, bottom.s);
-    outtextxy(320, 30, top.s);
+    outtextxy(320, 310, bottom.data());
+    outtextxy(320, 30, top.data());
 
     wait_for_user();
 

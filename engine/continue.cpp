@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
@@ -52,16 +53,9 @@ int Continue() {
 
     for (bool answered = false; !answered;) {
         flush_keys();
-        int scan = 0, click = 0, left = 0, right = 0, x = 0, y = 0;
-        for (;;) {
-            if (bioskey(1)) {
-                scan = bioskey(0) / 256;
-                break;
-            }
-            click = mouse_position(left, right, x, y);
-            if (click != 0) break;
-            dos::idle();
-        }
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
+        const int scan = click == 0 ? bioskey(0) / 256 : 0;
 
         if (click == 1 && x >= 232 && x <= 406) {
             mouse_show(0);

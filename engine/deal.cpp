@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/startup.h"
-#include "app/texts.h"
 #include "app/trace.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
@@ -16,6 +15,7 @@
 #include "opponent/opponent.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/tone.h"
 #include "records/records_file.h"
 #include "records/signin.h"
 #include "ui/wait.h"
@@ -28,35 +28,20 @@ i16 saturate(long v) { return static_cast<i16>(std::clamp(v, -32768L, 32767L)); 
 
 i16 add(i16 a, long b) { return saturate(a + b); }
 
-void tone(unsigned hz, unsigned ms, unsigned rest) {
-    dos::sound(hz);
-    dos::delay(ms);
-    dos::nosound();
-    dos::delay(rest);
-}
-
-void turn_label(int colour, int y, const char* label) {
-    setcolor(colour);
-    settextstyle(2, 0, 5);
-    outtextxy(218, y, label);
-}
-
 // From a deal's scoring until the main loop has passed the lead on: while it
 // is set, leaving the pause after the scoring must count the deal first.
 bool scored = false;
 
 // One trick led in the ordinary way by the side due to lead.
 void PlayTrick() {
-    const bool human = MOVE == 0;
-    const int y = human ? 324 : 24;
-    const char* label = human ? T5 : T6;
-    turn_label(10, y, label);
-    if (human) YourMove1();
+    const int side = MOVE;
+    turn_label(side, 10);
+    if (side == 0) YourMove1();
     else MyMove1();
-    if (SND == 1) tone(300, 100, 20);
-    if (human) MyMove2();
+    if (SND == 1) play_tone(300, 100, 20);
+    if (side == 0) MyMove2();
     else YourMove2();
-    turn_label(9, y, label);
+    turn_label(side, 9);
 }
 
 void PlayDeal() {
@@ -90,14 +75,14 @@ void BookMatch(bool tones) {
         MBS = add(MBS, 1);
         OutBaseScore();
         if (tones && SND == 1) {
-            for (unsigned i = 10; i >= 1; --i) tone(i * 80, 100 / i, 5);  // falling
+            for (unsigned i = 10; i >= 1; --i) play_tone(i * 80, 100 / i, 5);  // falling
         }
     } else {
         YBS = add(YBS, 1);
         PLAYER.wins = add(PLAYER.wins, 1);
         OutBaseScore();
         if (tones && SND == 1) {
-            for (unsigned i = 1; i <= 10; ++i) tone(i * 80, i * 10, 5);  // rising
+            for (unsigned i = 1; i <= 10; ++i) play_tone(i * 80, i * 10, 5);  // rising
         }
     }
     YN = 0;

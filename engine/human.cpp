@@ -9,6 +9,7 @@
 #include "engine/pack.h"
 #include "engine/trick.h"
 #include "platform/dos.h"
+#include "platform/tone.h"
 #include "ui/select.h"
 
 namespace {
@@ -35,10 +36,7 @@ void keep_rest(const CardCell rest[4]) {
 
 void tone(unsigned hz) {
     if (SND != 1) return;
-    dos::sound(hz);
-    dos::delay(100);
-    dos::nosound();
-    dos::delay(20);
+    play_tone(hz, 100, 20);
 }
 
 bool one_suit(int n) {

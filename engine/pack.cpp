@@ -6,6 +6,7 @@
 #include "display/table.h"
 #include "engine/qorv.h"
 #include "platform/dos.h"
+#include "platform/tone.h"
 
 void MakePack() {
     // Each node goes to the head, so the ace of suit 3, made last, heads the list.
@@ -61,10 +62,7 @@ CardCell take_card() {
 
 void beep_hand() {
     for (int i = 0; i < KMAX; ++i) {
-        dos::sound(700);
-        dos::delay(7);
-        dos::nosound();
-        dos::delay(20);
+        play_tone(700, 7, 20);
     }
 }
 

@@ -2,13 +2,11 @@
 // lead of the trick by whoever holds it.
 #include "engine/qorv.h"
 
-#include "app/texts.h"
 #include "app/trace.h"
 #include "display/table.h"
 #include "opponent/opponent.h"
 #include "engine/human.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "platform/tone.h"
 #include "ui/wait.h"
 
 namespace {
@@ -45,12 +43,6 @@ i16 test_hand(CardCell* h) {
         }
     }
     return 3;
-}
-
-void show_turn_label(int colour, int y, const char* label) {
-    setcolor(colour);
-    settextstyle(2, 0, 5);
-    outtextxy(218, y, label);
 }
 
 // Moves cells 0..code-1 of the hand onto the table; with three of four laid the
@@ -90,9 +82,7 @@ i16 IfQorv() {
 
     // The label is the turn of the side due to lead, whoever's hand is laid.
     const int move = MOVE;
-    const int label_y = move == 0 ? 324 : 24;
-    const char* label = move == 0 ? T5 : T6;
-    show_turn_label(10, label_y, label);
+    turn_label(move, 10);
     if (move == 0 && side == 0) getch();
 
     if (side == 0) {
@@ -107,14 +97,11 @@ i16 IfQorv() {
         OutMyMove();
     }
     if (move == 0 && SND == 1) {
-        dos::sound(300);
-        dos::delay(100);
-        dos::nosound();
-        dos::delay(20);
+        play_tone(300, 100, 20);
     }
     if (side == 0) MyMove2();
     else YourMove2();
 
-    show_turn_label(9, label_y, label);
+    turn_label(move, 9);
     return 1;
 }

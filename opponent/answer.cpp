@@ -4,17 +4,14 @@
 #include "engine/trick.h"
 #include "opponent/choose.h"
 #include "opponent/opponent.h"
-#include "platform/dos.h"
+#include "platform/tone.h"
 
 namespace {
 
 // The take tone, the same pair as the human's answer uses.
 void TakeTone(unsigned hz) {
     if (SND == 0) return;
-    dos::sound(hz);
-    dos::delay(100);
-    dos::nosound();
-    dos::delay(20);
+    play_tone(hz, 100, 20);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include <sodium.h>
@@ -14,7 +13,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/recorder.h"
-#include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 
 namespace {
@@ -33,23 +32,11 @@ void Put(int x, int y, char c, int colour) {
 // first. A key gives its character code, a left click Enter, a right click Esc.
 char NextChar(int x, int y) {
     flush_keys();
-    int colour = INK;
-    std::int64_t next = dos::clock_ms();
-    for (;;) {
-        const std::int64_t now = dos::clock_ms();
-        if (now >= next) {
-            Put(x, y, '_', colour);
-            colour = colour == INK ? FIELD : INK;
-            next = now + BLINK_MS;
-        }
-        if (bioskey(1)) return static_cast<char>(bioskey(0) & 0xFF);
-        switch (MouseScan(0)) {
-            case 1: return ENTER;
-            case 2: return ESC;
-            default: break;
-        }
-        dos::idle(static_cast<int>(next - now));
-    }
+    int click_x = 0, click_y = 0;
+    const int click = wait_input_blinking(click_x, click_y, BLINK_MS,
+                                          [x, y](bool on) { Put(x, y, '_', on ? INK : FIELD); });
+    if (click == 0) return static_cast<char>(bioskey(0) & 0xFF);
+    return click == 1 ? ENTER : ESC;
 }
 
 // The records hold no character above 239 (code page 866): Ё and ё are

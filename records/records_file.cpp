@@ -11,25 +11,20 @@
 #include "platform/graph.h"
 #include "platform/textfile.h"
 #include "records/protect.h"
+#include "records/ranking.h"
 #include "records/safe_save.h"
 #include "records/sav_format.h"
 #include "records/sums.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 
 namespace {
 
-// Files PLAYER into REC by rating (higher first), then games (fewer first),
-// then wins (more first); after any record equal in all three. Below all
-// ten it takes place 9, and what stood there is lost.
+// Files PLAYER into REC in the order of the table; below all ten it takes
+// place 9, and what stood there is lost.
 void FileRecord() {
-    int p = 9;
-    while (p >= 0 && REC[p].rating < PLAYER.rating) --p;
-    while (p >= 0 && REC[p].rating == PLAYER.rating && REC[p].games > PLAYER.games) --p;
-    while (p >= 0 && REC[p].rating == PLAYER.rating && REC[p].games == PLAYER.games &&
-           REC[p].wins < PLAYER.wins)
-        --p;
-    int q = p == 9 ? 9 : p + 1;
+    const int q = record_place(PLAYER.rating, PLAYER.games, PLAYER.wins);
     for (int k = 9; k > q; --k) REC[k] = REC[k - 1];
     REC[q] = PLAYER;
     NUMBER = static_cast<i16>(q);
@@ -53,36 +48,19 @@ bool SaveRecords() {
 // the table, until a key or a click; the game then goes on.
 void SaveFailed() {
     static constexpr auto TEXT = cp866::text("Не удалось сохранить рекорды");
-    constexpr int l = 196, t = 163, r = 444, b = 187;
-    Image under(imagesize(l, t, r, b));
-    mouse_show(0);
-    getimage(l, t, r, b, under);
-    setfillstyle(1, 14);
-    bar(l, t, r, b);
-    setcolor(3);
-    rectangle(l, t, r, b);
-    setcolor(4);
-    rectangle(199, 165, 441, 185);
-    settextstyle(2, 0, 5);
+    static constexpr Popup WINDOW{196, 163, 444, 187, 14, 4, 199, 165, 441, 185};
+    Image saved;
+    OpenPopup(WINDOW, saved);
     outtextxy(320, 175, TEXT);
     dos::delay(100);
     {
         WaitScope scope(Wait::SaveFailed);
         flush_keys();
         mouse_show(1);
-        for (;;) {
-            if (bioskey(1)) {
-                bioskey(0);
-                break;
-            }
-            int left = 0, right = 0, x = 0, y = 0;
-            if (mouse_position(left, right, x, y) != 0) break;
-            dos::idle();
-        }
+        int x = 0, y = 0;
+        if (WaitInput(x, y) == 0) bioskey(0);  // the key is used up
     }
-    mouse_show(0);
-    putimage(l, t, under, COPY_PUT);
-    mouse_show(1);
+    ClosePopup(WINDOW, saved);
 }
 
 }  // namespace

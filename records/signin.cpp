@@ -3,7 +3,6 @@
 // then the empty table on which the deals are played.
 #include "records/signin.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,11 +13,11 @@
 #include "display/scoreboard.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
-#include "platform/dos.h"
 #include "platform/graph.h"
 #include "records/input_str.h"
 #include "records/password.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
@@ -69,9 +68,7 @@ void OutPlace(int i) {
 
 void OutSignIn() {
     // The title is stored scrambled; only a private copy is made readable.
-    char title[sizeof TITLE_SIGNIN];
-    std::memcpy(title, TITLE_SIGNIN, sizeof title);
-    Code(title);
+    const auto title = readable(TITLE_SIGNIN);
 
     clrscr();
     setbkcolor(1);
@@ -79,7 +76,7 @@ void OutSignIn() {
     setfillstyle(SOLID_FILL, 2);
     bar(180, 10, 459, 48);
     settextstyle(TRIPLEX_FONT, 0, 4);
-    outtextxy(320, 26, title);
+    outtextxy(320, 26, title.data());
     rectangle(0, 0, 639, 349);
     rectangle(180, 10, 459, 48);
     setfillstyle(SOLID_FILL, 0);
@@ -96,23 +93,11 @@ void OutSignIn() {
 // Waits for one key or one click with "Кто Вы ?" blinking white and red.
 // Returns the key's scan code, or 0 with the click in `click`, x and y.
 int NextInput(int& click, int& x, int& y) {
-    static constexpr int colours[2] = {15, 4};
-    int k = 0;
-    std::int64_t next = dos::clock_ms();
-    for (;;) {
-        const std::int64_t now = dos::clock_ms();
-        if (now >= next) {
-            setcolor(colours[k]);
-            outtextxy(320, 312, PROMPT);
-            k = 1 - k;
-            next = now + BLINK_MS;
-        }
-        if (bioskey(1)) return bioskey(0) / 256;
-        int left = 0, right = 0;
-        click = mouse_position(left, right, x, y);
-        if (click != 0) return 0;
-        dos::idle(static_cast<int>(next - now));
-    }
+    click = wait_input_blinking(x, y, BLINK_MS, [](bool on) {
+        setcolor(on ? 15 : 4);
+        outtextxy(320, 312, PROMPT);
+    });
+    return click == 0 ? bioskey(0) / 256 : 0;
 }
 
 // The choice of a row; `row` holds the marked row. Returns when a filled

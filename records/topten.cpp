@@ -2,13 +2,13 @@
 // by his running rating, as they would stand if the records were written
 // now. It only shows: REC, PLAYER and RATING stay as they are.
 #include <cstdio>
-#include <cstring>
 
 #include "app/globals.h"
 #include "app/texts.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "records/ranking.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/wait.h"
@@ -18,19 +18,6 @@
 namespace {
 
 constexpr Popup TOPTEN{140, 105, 500, 245, 14, 8, 145, 110, 495, 240};
-
-// The player's row: below every place that ranks above him by the order of
-// the records (rating, then fewer games, then more wins), on the last row
-// when he ranks below all ten.
-int player_row() {
-    int p = 9;
-    while (p >= 0 && REC[p].rating < RATING) --p;
-    while (p >= 0 && REC[p].rating == RATING && REC[p].games > PLAYER.games) --p;
-    while (p >= 0 && REC[p].rating == RATING && REC[p].games == PLAYER.games &&
-           REC[p].wins < PLAYER.wins)
-        --p;
-    return p == 9 ? 9 : p + 1;
-}
 
 void draw_row(int r, const PlayerRecord& rec, bool player) {
     const int y = 137 + 10 * r;
@@ -61,16 +48,16 @@ void TopTen(int again) {
     TakeBuffer(TOPTEN, saved);
     mouse_show(0);
     // The stored heading stays scrambled; a copy is made readable.
-    char heading[sizeof TITLE_TOPTEN];
-    std::memcpy(heading, TITLE_TOPTEN, sizeof heading);
-    Code(heading);
-    const int q = player_row();
+    const auto heading = readable(TITLE_TOPTEN);
+    // The player's row, by his running rating; the last row when he ranks
+    // below all ten.
+    const int q = record_place(RATING, PLAYER.games, PLAYER.wins);
     PlayerRecord rows[10];
     for (int r = 0; r < 10; ++r) rows[r] = r < q ? REC[r] : r == q ? PLAYER : REC[r - 1];
     rows[q].rating = RATING;
 
     OpenBox(TOPTEN, saved);
-    outtextxy(320, 121, heading);
+    outtextxy(320, 121, heading.data());
     for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
     dos::delay(100);
     mouse_show(1);

@@ -1,6 +1,7 @@
-// The pop-up pattern shared by the windows, and the wait they all poll.
+// The pop-up pattern shared by the windows, and the waits they all poll.
 #include "ui/popup.h"
 
+#include <cstdint>
 #include <new>
 
 #include "platform/bios.h"
@@ -16,9 +17,7 @@ void TakeBuffer(const Popup& w, Image& saved) {
     }
 }
 
-void OpenBox(const Popup& w, Image& saved) {
-    mouse_show(0);
-    getimage(w.l, w.t, w.r, w.b, saved);
+void draw_box(const Popup& w) {
     setfillstyle(SOLID_FILL, w.fill);
     bar(w.l, w.t, w.r, w.b);
     setcolor(3);
@@ -26,6 +25,12 @@ void OpenBox(const Popup& w, Image& saved) {
     setcolor(w.frame);
     rectangle(w.il, w.it, w.ir, w.ib);
     settextstyle(SMALL_FONT, 0, 5);
+}
+
+void OpenBox(const Popup& w, Image& saved) {
+    mouse_show(0);
+    getimage(w.l, w.t, w.r, w.b, saved);
+    draw_box(w);
 }
 
 void PutBack(const Popup& w, const Image& saved) {
@@ -49,13 +54,49 @@ void ClosePopup(const Popup& w, Image& saved) {
     FreeBuffer(saved);
 }
 
-int WaitInput(int& x, int& y) {
+namespace {
+
+// The poll of every wait for any input: the keyboard first, then the mouse
+// through read_click; with neither, the backend sleeps until input arrives.
+template <class ReadClick>
+int poll_input(ReadClick read_click) {
     for (;;) {
         if (bioskey(1)) return 0;
-        int left, right;
-        int click = mouse_position(left, right, x, y);
+        const int click = read_click();
         if (click != 0) return click;
         dos::idle();
+    }
+}
+
+}  // namespace
+
+int WaitInput(int& x, int& y) {
+    return poll_input([&x, &y] {
+        int left, right;
+        return mouse_position(left, right, x, y);
+    });
+}
+
+int wait_input_scan(int mode) {
+    return poll_input([mode] { return MouseScan(mode); });
+}
+
+int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(bool)>& blink) {
+    bool on = true;
+    std::int64_t next = dos::clock_ms();
+    for (;;) {
+        // The sleep ends at the next change of the prompt at the latest.
+        const std::int64_t now = dos::clock_ms();
+        if (now >= next) {
+            blink(on);
+            on = !on;
+            next = now + period_ms;
+        }
+        if (bioskey(1)) return 0;
+        int left = 0, right = 0;
+        const int click = mouse_position(left, right, x, y);
+        if (click != 0) return click;
+        dos::idle(static_cast<int>(next - now));
     }
 }
 

@@ -3,6 +3,8 @@
 // over windows close in the reverse order and leave the screen as it was.
 #pragma once
 
+#include <functional>
+
 #include "app/globals.h"
 
 // A window's place and colours: its rectangle, the fill, and the inner frame
@@ -18,9 +20,10 @@ struct Popup {
 // under the window could not be put back, so the program stops at once
 // (abort, without the shutdown).
 void TakeBuffer(const Popup& w, Image& saved);
-// Hides the cursor, saves the rectangle into the buffer and draws the box:
-// fill, both frames, the small font at size 5 and the frame's colour for the
-// contents.
+// Draws the box: fill, both frames, the small font at size 5 and the frame's
+// colour for the contents.
+void draw_box(const Popup& w);
+// Hides the cursor, saves the rectangle into the buffer and draws the box.
 void OpenBox(const Popup& w, Image& saved);
 // Hides the cursor, puts the saved rectangle back and shows the cursor. The
 // buffer is kept, for a window that is drawn again over the same place.
@@ -37,6 +40,12 @@ void ClosePopup(const Popup& w, Image& saved);
 // the position of the click. It neither empties the buffer nor shows the
 // cursor: each window does both in its own order first.
 int WaitInput(int& x, int& y);
+// The same wait with the click read by MouseScan(mode), which first opens
+// the window of `mode` when the click is a right one; returns the click code.
+int wait_input_scan(int mode);
+// The same wait as WaitInput with a prompt blinking: blink(true) at once,
+// then blink(false), blink(true)... every `period_ms` of the game clock.
+int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(bool)>& blink);
 
 // The answer to a yes/no query whose window is drawn: after the window's
 // 100 ms pause, with the cursor shown and the keyboard emptied, Y or a left

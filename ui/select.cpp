@@ -7,9 +7,9 @@
 #include "display/cards.h"
 #include "display/table.h"
 #include "platform/bios.h"
-#include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
@@ -53,13 +53,8 @@ void YouInput() {
 
     for (;;) {
         mouse_show(1);
-        int left = 0, right = 0, x = 0, y = 0, click = 0;
-        for (;;) {
-            if (bioskey(1)) break;
-            click = mouse_position(left, right, x, y);
-            if (click != 0) break;
-            dos::idle();
-        }
+        int x = 0, y = 0;
+        const int click = WaitInput(x, y);
 
         int scan = 0;  // a mouse input counts as scan code 0
         if (click == 0) {

@@ -12,8 +12,8 @@
 #include "ui/wait.h"
 
 #include "platform/bios.h"
-#include "platform/dos.h"
 #include "ui/mouse.h"
+#include "ui/popup.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
@@ -34,11 +34,7 @@ void getch() {
         go_on = false;
         flush_keys();
         mouse_show(1);
-        for (;;) {
-            if (bioskey(1)) break;
-            if (MouseScan(1) != 0) break;  // a right click has opened the menu
-            dos::idle();
-        }
+        wait_input_scan(1);  // a right click has opened the menu
         // After a window opened by a right click that lets the pause go on,
         // the next round empties the buffer before any key counts.
         if (!go_on && bioskey(1)) Scan();
