@@ -20,15 +20,15 @@ void Draw() {
     static constexpr auto LINE4 = cp866::text("Нажмите любую клавишу");
     int driver = EGA, mode = EGAHI;
     initgraph(driver, mode);
-    settextjustify(1, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
     constexpr int l = 90, t = 125, r = 550, b = 225;
-    setfillstyle(1, 14);
+    setfillstyle(SOLID_FILL, 14);
     bar(l, t, r, b);
     setcolor(3);
     rectangle(l, t, r, b);
     setcolor(4);
     rectangle(l + 3, t + 2, r - 3, b - 2);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     std::string path = cp866::from_utf8(shown_dir);
     if (path.size() > PATH_CHARS) path = "..." + path.substr(path.size() - (PATH_CHARS - 3));
     outtextxy(320, t + 20, LINE1);

@@ -37,7 +37,7 @@ void tone(unsigned hz, unsigned ms, unsigned rest) {
 
 void turn_label(int colour, int y, const char* label) {
     setcolor(colour);
-    settextstyle(2, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(218, y, label);
 }
 
@@ -125,11 +125,11 @@ void Beginning() {
     trace_deal_start();
 
     // Both piles, with the badges of the last deal.
-    setfillstyle(1, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(10, 6, 190, 134);
     bar(10, 210, 190, 344);
     // The trump sign.
-    setfillstyle(1, 15);
+    setfillstyle(SOLID_FILL, 15);
     setcolor(1);
     fillellipse(570, 205, 40, 28);
     putimage(552, 187, SUIT[TRUMP], COPY_PUT);

@@ -49,7 +49,7 @@ i16 test_hand(CardCell* h) {
 
 void show_turn_label(int colour, int y, const char* label) {
     setcolor(colour);
-    settextstyle(2, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(218, y, label);
 }
 
