@@ -24,10 +24,15 @@
 
 #include "app/globals.h"
 #include "app/run_options.h"
+#include "display/cards.h"
+#include "display/table.h"
+#include "engine/pack.h"
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "records/signin.h"
+#include "ui/menu.h"
 #include "ui/waits.h"
 
 namespace {
@@ -38,12 +43,6 @@ struct Step {
     int x, y;
     int buttons;  // Press: the button mask (1 left, 2 right)
 };
-
-constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, RIGHT = 0x4D00, LEFT = 0x4B00,
-                        HIDDEN = 0x00F2, LETTER_Q = 0x1071, DOWN = 0x5000, BACKSPACE = 0x0E08,
-                        UP = 0x4800, ESC = 0x011B, F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00,
-                        F4 = 0x3E00, F10 = 0x4400, PGUP = 0x4900, PGDN = 0x5100,
-                        LETTER_Y = 0x1579, LETTER_N = 0x316E;
 
 std::deque<Step> plan;
 std::uint32_t state = 1;
@@ -81,19 +80,19 @@ bool leaving() { return finished >= RUN.bot_matches; }
 bool plan_hot_key() {
     if (!RUN.bot_chaos || !chance(12)) return false;
     switch (draw(7)) {
-        case 0: key(ESC); break;
+        case 0: key(keys::ESC); break;
         case 1:
             if (MOUSE) right_click(320, 200);
-            else key(ESC);
+            else key(keys::ESC);
             break;
-        case 2: key(F1); break;
+        case 2: key(keys::F1); break;
         case 3:
             if (!chance(3)) return false;  // the change of player drops the match: rarer
-            key(F2);
+            key(keys::F2);
             break;
-        case 4: key(F3); break;
-        case 5: key(F4); break;
-        default: key(F10); break;
+        case 4: key(keys::F3); break;
+        case 5: key(keys::F4); break;
+        default: key(keys::F10); break;
     }
     return true;
 }
@@ -101,15 +100,15 @@ bool plan_hot_key() {
 // Any key or a left click that is not a hot key ends a pause.
 void plan_pause() {
     switch (draw(6)) {
-        case 0: key(SPACE); break;
-        case 1: key(LETTER_Q); break;
+        case 0: key(keys::SPACE); break;
+        case 1: key(keys::Q); break;
         case 2:
             if (MOUSE) {
                 click(320, 200);
                 break;
             }
             [[fallthrough]];
-        default: key(ENTER); break;
+        default: key(keys::ENTER); break;
     }
 }
 
@@ -138,11 +137,6 @@ std::vector<int> choose_lead() {
     return pick;
 }
 
-bool beats(const CardCell& led, const CardCell& laid) {
-    if (laid.suit == led.suit) return laid.rank > led.rank;
-    return laid.suit == TRUMP && led.suit != TRUMP;
-}
-
 // An answer: mostly an attempt to beat every led card, else cards given up;
 // now and then the wrong number of cards, which the rules refuse.
 std::vector<int> choose_answer() {
@@ -153,7 +147,7 @@ std::vector<int> choose_answer() {
         for (int t = 0; t < led; ++t) {
             int best = -1;
             for (int i = 0; i < KMAX; ++i) {
-                if (used[i] || !beats(MYMOVE[t], YOURCARDS[i])) continue;
+                if (used[i] || !Beats(MYMOVE[t], YOURCARDS[i])) continue;
                 if (best < 0 || YOURCARDS[i].rank < YOURCARDS[best].rank) best = i;
             }
             if (best < 0) break;
@@ -189,44 +183,44 @@ std::vector<int> choose_answer() {
 // takes the card under it, Enter confirms. Or the same with the mouse.
 void plan_select() {
     if (leaving()) {
-        key(F10);
+        key(keys::F10);
         return;
     }
     if (plan_hot_key()) return;
     if (chance(40)) {
-        key(HIDDEN);
-        key(HIDDEN);
+        key(keys::ALT_242);
+        key(keys::ALT_242);
     }
     if (OURK == 0 || KMAX == 1) {
         if (MOUSE && chance(3)) click(300, 280);
-        else key(chance(2) ? SPACE : ENTER);
+        else key(chance(2) ? keys::SPACE : keys::ENTER);
         return;
     }
     std::vector<int> pick = OURK == KMAX ? choose_lead() : choose_answer();
     std::sort(pick.begin(), pick.end());
     bool mouse = MOUSE && chance(3);
     if (mouse) {
-        for (int c : pick) click(260 + 61 * c + 30, 282);
+        for (int c : pick) click(hand_x(c) + CARD_W / 2, YOUR_ROW + CARD_H / 2);
         click(320, 200);
         return;
     }
     int at = 0;
     if (chance(10)) {  // round the end: Left from the first card reaches the last
-        key(LEFT);
+        key(keys::LEFT);
         at = KMAX - 1;
     }
     for (int c : pick) {
         while (at != c) {
-            key(RIGHT);
+            key(keys::RIGHT);
             at = (at + 1) % KMAX;
         }
-        key(SPACE);
+        key(keys::SPACE);
         if (chance(15)) {  // change of mind: put it back and take it again
-            key(SPACE);
-            key(SPACE);
+            key(keys::SPACE);
+            key(keys::SPACE);
         }
     }
-    key(ENTER);
+    key(keys::ENTER);
 }
 
 // The sign-in. The driver signs in under one name and password in every run,
@@ -234,7 +228,7 @@ void plan_select() {
 // name, and to its own record once an earlier run has filed one.
 constexpr auto BOT_NAME = cp866::text("Робот Qor           ");
 constexpr char BOT_PASSWORD[] = "qor3";
-constexpr int NEW_ROW = 11;         // the row of "Новый игрок"
+constexpr int NEW_ROW = SIGNIN_NEW_ROW;  // the row of "Новый игрок"
 int chosen_row = NEW_ROW;           // the row last chosen on the sign-in screen
 bool right_password_given = false;  // the last password typed was the driver's own
 bool own_record_refused = false;    // a record of its name that takes another password
@@ -254,7 +248,7 @@ void type(const char* text) {
 // Enter, or a left click, which the fields take as Enter.
 void confirm() {
     if (MOUSE && chance(4)) click(320, 200);
-    else key(ENTER);
+    else key(keys::ENTER);
 }
 
 // The row: by the arrows from the marked row (Down runs over places 1 to 10,
@@ -269,19 +263,19 @@ void plan_signin_choice() {
     const int place = own_place();
     const int target = place >= 0 ? place : NEW_ROW;
     if (MOUSE && chance(3)) {
-        click(320, target == NEW_ROW ? 257 : 103 + 14 * target);
+        click(320, signin_row_y(target));
     } else {
         auto index = [](int row) { return row == NEW_ROW ? 10 : row; };
-        for (int at = index(marked); at != index(target); at = (at + 1) % 11) key(DOWN);
-        key(ENTER);
+        for (int at = index(marked); at != index(target); at = (at + 1) % 11) key(keys::DOWN);
+        key(keys::ENTER);
     }
     chosen_row = target;
 }
 
 void plan_signin_name() {
     if (chance(5)) {  // a slip of the finger, taken back
-        key(keys::for_char('x'));
-        key(BACKSPACE);
+        key(keys::X);
+        key(keys::BACKSPACE);
     }
     type(BOT_NAME.s);  // the trailing spaces too: the field takes up to 20
     confirm();
@@ -300,16 +294,16 @@ void plan_signin_password() {
 // game, which leads back to the sign-in.
 void plan_continue() {
     if (leaving()) {
-        key(F10);
+        key(keys::F10);
         return;
     }
     if (RUN.bot_chaos && chance(10)) {
         switch (draw(3)) {
-            case 0: key(ESC); break;
-            case 1: key(F10); break;
+            case 0: key(keys::ESC); break;
+            case 1: key(keys::F10); break;
             default:
                 if (MOUSE) right_click(320, 164);
-                else key(F10);
+                else key(keys::F10);
                 break;
         }
         return;
@@ -318,18 +312,18 @@ void plan_continue() {
         if (MOUSE && chance(2)) {
             click(320, 186);
         } else {
-            key(chance(2) ? DOWN : UP);
-            key(chance(2) ? SPACE : ENTER);
+            key(chance(2) ? keys::DOWN : keys::UP);
+            key(chance(2) ? keys::SPACE : keys::ENTER);
         }
         return;
     }
     if (MOUSE && chance(3)) click(320, 164);
-    else key(chance(2) ? SPACE : ENTER);
+    else key(chance(2) ? keys::SPACE : keys::ENTER);
 }
 
 // The pause of getch: at the end F10; with chaos now and then a hot key.
 void plan_getch() {
-    if (leaving()) key(F10);
+    if (leaving()) key(keys::F10);
     else if (!plan_hot_key()) plan_pause();
 }
 
@@ -337,21 +331,21 @@ void plan_getch() {
 // by a click on them; closed by Esc, a right click or a click outside.
 void plan_menu() {
     if (leaving()) {
-        key(F10);
+        key(keys::F10);
         return;
     }
     if (chance(2)) {
         switch (draw(4)) {
-            case 0: key(ESC); break;
+            case 0: key(keys::ESC); break;
             case 1:
                 if (MOUSE) right_click(320, 170);
-                else key(ESC);
+                else key(keys::ESC);
                 break;
             case 2:
                 if (MOUSE) click(100, 100);
-                else key(ESC);
+                else key(keys::ESC);
                 break;
-            default: key(ESC); break;
+            default: key(keys::ESC); break;
         }
         return;
     }
@@ -359,24 +353,24 @@ void plan_menu() {
     if (item == 1 && !chance(3)) item = 2;  // the change of player: rarer
     switch (draw(3)) {
         case 0: {
-            constexpr std::uint16_t by_key[] = {F1, F2, F3, F4, F10};
+            constexpr std::uint16_t by_key[] = {keys::F1, keys::F2, keys::F3, keys::F4, keys::F10};
             key(by_key[item]);
             break;
         }
         case 1:
             if (MOUSE) {
-                click(320, 142 + 14 * static_cast<int>(item));
+                click(320, menu_item_y(static_cast<int>(item)));
                 break;
             }
             [[fallthrough]];
         default: {
             // The highlight starts on the first item; up runs round from it.
             if (chance(2)) {
-                for (unsigned k = 0; k < item; ++k) key(DOWN);
+                for (unsigned k = 0; k < item; ++k) key(keys::DOWN);
             } else {
-                for (unsigned k = 0; k < (5 - item) % 5; ++k) key(UP);
+                for (unsigned k = 0; k < (5 - item) % 5; ++k) key(keys::UP);
             }
-            key(chance(2) ? ENTER : SPACE);
+            key(chance(2) ? keys::ENTER : keys::SPACE);
             break;
         }
     }
@@ -388,7 +382,7 @@ void plan_help() {
     for (unsigned n = draw(5); n > 0; --n) {
         bool forward = !chance(3);
         if (MOUSE && chance(3)) click(forward ? 355 : 285, 244);
-        else key(forward ? PGDN : PGUP);
+        else key(forward ? keys::PGDN : keys::PGUP);
     }
     switch (draw(4)) {
         case 0:
@@ -403,8 +397,8 @@ void plan_help() {
                 break;
             }
             [[fallthrough]];
-        case 2: key(ESC); break;
-        default: key(SPACE); break;
+        case 2: key(keys::ESC); break;
+        default: key(keys::SPACE); break;
     }
 }
 
@@ -427,11 +421,11 @@ void report() {
 // No to a yes/no query: N, Esc, or a left click off its window.
 void answer_no() {
     switch (draw(3)) {
-        case 0: key(LETTER_N); break;
-        case 1: key(ESC); break;
+        case 0: key(keys::N); break;
+        case 1: key(keys::ESC); break;
         default:
             if (MOUSE) click(60, 60);
-            else key(LETTER_N);
+            else key(keys::N);
             break;
     }
 }
@@ -440,7 +434,7 @@ void answer_no() {
 void plan_exit_query() {
     if (leaving()) {
         report();
-        key(LETTER_Y);
+        key(keys::Y);
         return;
     }
     answer_no();
@@ -453,7 +447,7 @@ void plan_change_player() {
         // that decided the match: the yes books that match.
         if (MN >= 12 || YN >= 12) ++finished;
         if (MOUSE && chance(2)) click(320, 174);
-        else key(LETTER_Y);
+        else key(keys::Y);
         return;
     }
     answer_no();

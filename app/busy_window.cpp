@@ -21,7 +21,7 @@ void Draw() {
     static constexpr auto LINE4 = cp866::text("Нажмите любую клавишу");
     int driver = EGA, mode = EGAHI;
     initgraph(driver, mode);
-    settextjustify(1, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
     // Drawn on a screen of its own: nothing lies under it to be put back.
     constexpr int t = 125;
     constexpr Popup BOX{90, t, 550, 225, 14, 4, 93, t + 2, 547, 223};

@@ -13,7 +13,7 @@
 namespace {
 
 void heading(int x, int y, const char* text) {
-    settextstyle(DEFAULT_FONT, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(14);
     outtextxy(x, y, text);
@@ -70,9 +70,9 @@ void fonts() {
     heading(8, 114, "FONTS");
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(15);
-    settextstyle(DEFAULT_FONT, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     outtextxy(8, 126, "8x8 size 1: 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcxyz +-*/()%!?");
-    settextstyle(DEFAULT_FONT, 0, 2);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     outtextxy(8, 137, "size 2: A K Q J 10 -120");
 
     static constexpr auto triplex = cp866::text("Триплекс 4: Съешь ещё");
@@ -83,15 +83,15 @@ void fonts() {
     static constexpr auto upper1 = cp866::text("АБВГДЕЁЖЗИЙКЛМНОП");
     static constexpr auto upper2 = cp866::text("РСТУФХЦЧШЩЪЫЬЭЮЯ");
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
-    settextstyle(TRIPLEX_FONT, 0, 4);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     setcolor(11);
     outtextxy(8, 182, triplex);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setcolor(15);
     outtextxy(8, 197, small);
     outtextxy(8, 208, upper);
     outtextxy(320, 208, lower);
-    settextstyle(TRIPLEX_FONT, 0, 4);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     setcolor(10);
     outtextxy(8, 234, upper1);
     outtextxy(8, 258, upper2);
@@ -99,7 +99,7 @@ void fonts() {
     // The title's raised letters: a blue body under a face, as on the title screen.
     static constexpr auto big = cp866::text("Qor");
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    settextstyle(TRIPLEX_FONT, 0, USER_CHAR_SIZE);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(3, 1, 7, 3);
     setcolor(1);
     for (int s = 0; s < 6; ++s) outtextxy(545 - s, 167 - s, big);
@@ -130,7 +130,7 @@ void blocks() {
     putimage(220, 280, block, AND_PUT);
     putimage(290, 280, block, COPY_PUT);
 
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(15);
     outtextxy(38, 340, "BLOCK");

@@ -60,7 +60,7 @@ void Begin() {
     for (char* label : {T4, T5, T6, T7, T8, T9, T10}) Code(label);
     MakePack();
     initgraph(driver, mode);
-    settextjustify(1, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
     // The chosen-card overlay goes through the screen into RCARD; the title
     // screen's flood then covers it.
     putimage(0, 3, XCARD, COPY_PUT);

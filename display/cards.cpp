@@ -47,7 +47,7 @@ const char* Card(i16 rank) {
 void OutCard(i16 x, i16 y, i16 suit, i16 rank) {
     putimage(x, y, CARD, COPY_PUT);
     putimage(x + 12, y + 16, SUIT[static_cast<std::size_t>(suit)], COPY_PUT);
-    settextstyle(0, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(suit < 2 ? 0 : 4);  // suits 0 and 1 are black, 2 and 3 red
     outtextxy(x + 9, y + 9, Card(rank));
 }

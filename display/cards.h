@@ -11,5 +11,7 @@ void LoadGraphics();
 void ReadGraphics(dos::TextFile* f);
 // The label written on a card of that rank: "6".."9", "J", "Q", "K", "10", "A".
 const char* Card(i16 rank);
-// Draws the card face up with its top left corner at (x, y), 61 x 65 pixels.
+// The size of a card in pixels.
+inline constexpr int CARD_W = 61, CARD_H = 65;
+// Draws the card face up with its top left corner at (x, y), CARD_W x CARD_H pixels.
 void OutCard(i16 x, i16 y, i16 suit, i16 rank);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "display/table.h"
 #include "platform/graph.h"
 
 namespace {
@@ -19,13 +20,13 @@ void OutNumber(int x, int y, i16 value) {
 // filled with `upper`; the computer's number above, the human's below.
 void OutOval(int cx, int lower, int upper, int ink, i16 mine, i16 yours) {
     setcolor(1);
-    setfillstyle(1, lower);
+    setfillstyle(SOLID_FILL, lower);
     fillellipse(cx, 172, 40, 28);
     line(cx - 40, 172, cx + 40, 172);
-    setfillstyle(1, upper);
+    setfillstyle(SOLID_FILL, upper);
     floodfill(cx, 170, 1);
     setcolor(ink);
-    settextstyle(0, 0, 2);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     OutNumber(cx, 162, mine);
     OutNumber(cx, 186, yours);
 }
@@ -37,10 +38,10 @@ void OutBaseScore() { OutOval(50, 4, 5, 15, MBS, YBS); }
 void OutNN() { OutOval(140, 12, 13, 0, MN, YN); }
 
 void OutRating() {
-    setcolor(9);
-    setfillstyle(1, 9);
+    setcolor(TABLE_COLOUR);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(546, 285, 602, 295);
     setcolor(14);
-    settextstyle(0, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     OutNumber(574, 290, RATING);
 }

@@ -1,6 +1,6 @@
 // The play table: the two hands, the two rows of the current trick and the
 // pack, each redrawn from the game state. Bare areas are cleared to the table
-// colour 9.
+// colour.
 #include "display/table.h"
 
 #include "app/globals.h"
@@ -12,8 +12,8 @@
 namespace {
 
 void Clear(int left, int top, int right, int bottom) {
-    setcolor(9);
-    setfillstyle(1, 9);
+    setcolor(TABLE_COLOUR);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(left, top, right, bottom);
 }
 
@@ -22,19 +22,19 @@ void Clear(int left, int top, int right, int bottom) {
 void OutYour() {
     int i = 0;
     for (; i < 4 && YOURCARDS[i].rank != -1; ++i)
-        OutCard(static_cast<i16>(260 + 61 * i), 250, YOURCARDS[i].suit, YOURCARDS[i].rank);
-    for (; i < 4; ++i) Clear(260 + 61 * i, 250, 320 + 61 * i, 314);
+        OutCard(static_cast<i16>(hand_x(i)), YOUR_ROW, YOURCARDS[i].suit, YOURCARDS[i].rank);
+    for (; i < 4; ++i) Clear(hand_x(i), YOUR_ROW, hand_x(i) + CARD_W - 1, YOUR_ROW + CARD_H - 1);
 }
 
 void OutMy() {
     int i = 0;
     for (; i < 4 && MYCARDS[i].rank >= 0; ++i) {
         if (SEE == 1)
-            OutCard(static_cast<i16>(260 + 61 * i), 20, MYCARDS[i].suit, MYCARDS[i].rank);
+            OutCard(static_cast<i16>(hand_x(i)), MY_ROW, MYCARDS[i].suit, MYCARDS[i].rank);
         else
-            putimage(260 + 61 * i, 20, CARD1, COPY_PUT);
+            putimage(hand_x(i), MY_ROW, CARD1, COPY_PUT);
     }
-    for (; i < 4; ++i) Clear(260 + 61 * i, 20, 320 + 61 * i, 84);
+    for (; i < 4; ++i) Clear(hand_x(i), MY_ROW, hand_x(i) + CARD_W - 1, MY_ROW + CARD_H - 1);
 }
 
 // Empty cells of the trick rows are left alone: the trick area is cleared

@@ -6,10 +6,12 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "display/cards.h"
+#include "display/table.h"
 #include "engine/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
@@ -37,7 +39,7 @@ void scatter_pack() {
 // the left, with the face on its upper left end; two rings to the upper right.
 void raised_title(const char* title) {
     setcolor(1);
-    settextstyle(1, 0, 0);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(3, 1, 7, 3);
     for (int s = 0; s <= 5; ++s) {
         outtextxy(325 - s, 160 - s, title);
@@ -51,7 +53,7 @@ void raised_title(const char* title) {
     }
     setcolor(8);
     for (int s = 0; s <= 5; ++s) outtextxy(320 - s, 155, title);
-    setfillstyle(1, 8);
+    setfillstyle(SOLID_FILL, 8);
     fillellipse(485, 145, 6, 4);
     fillellipse(505, 145, 6, 4);
 }
@@ -66,7 +68,7 @@ void wait_for_user() {
     wait_input_scan(3);
     if (bioskey(1)) {
         int scan = bioskey(0) / 256;
-        if (scan == 1 || scan == 68) ExON(2);
+        if (scan == scan::ESC || scan == scan::F10) ExON(2);
     }
     mouse_show(0);
 }
@@ -84,7 +86,7 @@ void Intro() {
     // The screen holds only the blank background and the chosen-card overlay
     // that the start-up put at (0, 3): the flood turns it the table colour up
     // to the overlay's pixels of colour 8.
-    setfillstyle(1, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     floodfill(0, 0, 8);
     capture(BAR, 419, 13);
 
@@ -97,7 +99,7 @@ void Intro() {
     raised_title(title.data());
 
     setcolor(7);
-    settextstyle(1, 0, 0);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(1, 2, 1, 2);
     outtextxy(320, 310, bottom.data());
     outtextxy(320, 30, top.data());

@@ -10,6 +10,7 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr auto PLAY_ON = cp866::text("ПРОДОЛЖИТЬ ИГРУ");
 constexpr auto END_GAME = cp866::text("ЗАВЕРШИТЬ ИГРУ");
-
-constexpr int ESC = 1, F10 = 68, UP = 72, DOWN = 80, ENTER = 28, SPACE = 57;
 
 // BAR1 put with XOR marks an item; put again it removes the mark.
 void Mark(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
@@ -42,7 +41,7 @@ int Continue() {
     bar(200, 145, 438, 205);
     setcolor(3);
     rectangle(200, 145, 438, 205);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setcolor(8);
     outtextxy(320, 162, PLAY_ON);
     outtextxy(320, 184, END_GAME);
@@ -70,7 +69,7 @@ int Continue() {
             Mark(choice);
             mouse_show(1);
         }
-        if (scan == UP || scan == DOWN) {
+        if (scan == scan::UP || scan == scan::DOWN) {
             // Two items: both keys switch between them.
             mouse_show(0);
             Mark(choice);
@@ -78,8 +77,8 @@ int Continue() {
             Mark(choice);
             mouse_show(1);
         }
-        if (scan == ESC || scan == F10 || click == 2) ExON(0);
-        if (scan == SPACE || scan == ENTER) answered = true;
+        if (scan == scan::ESC || scan == scan::F10 || click == 2) ExON(0);
+        if (scan == scan::SPACE || scan == scan::ENTER) answered = true;
     }
 
     mouse_show(0);

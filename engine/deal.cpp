@@ -110,11 +110,11 @@ void Beginning() {
     trace_deal_start();
 
     // Both piles, with the badges of the last deal.
-    setfillstyle(1, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(10, 6, 190, 134);
     bar(10, 210, 190, 344);
     // The trump sign.
-    setfillstyle(1, 15);
+    setfillstyle(SOLID_FILL, 15);
     setcolor(1);
     fillellipse(570, 205, 40, 28);
     putimage(552, 187, SUIT[TRUMP], COPY_PUT);

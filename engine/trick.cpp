@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "app/trace.h"
+#include "display/table.h"
 #include "engine/pack.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -32,14 +33,14 @@ void collect(const Pile& pile, i16& score, const char* label) {
     trace_trick(pile.side, points);
 
     setcolor(14);
-    settextstyle(2, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(304, pile.label_y, label);
     getch();
 
-    setcolor(9);
-    setfillstyle(1, 9);
+    setcolor(TABLE_COLOUR);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(195, 113, 530, 209);
-    settextstyle(2, 0, 5);  // a window opened from the wait may have changed it
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);  // a window opened from the wait may have changed it
     outtextxy(304, pile.label_y, label);
 
     // One back per card of the trick, both sides'; y is drawn before x.
@@ -49,11 +50,11 @@ void collect(const Pile& pile, i16& score, const char* label) {
         putimage(x, y, CARD1, COPY_PUT);
     }
 
-    setfillstyle(1, 12);
-    fillellipse(99, pile.badge_y, 16, 10);  // outlined in the current colour, 9
+    setfillstyle(SOLID_FILL, 12);
+    fillellipse(99, pile.badge_y, 16, 10);  // outlined in the current colour, the table's
     char text[8];
     std::snprintf(text, sizeof text, "%d", score);
-    settextstyle(0, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(1);
     outtextxy(100, pile.badge_y + 1, text);
 }

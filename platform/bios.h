@@ -7,7 +7,8 @@
 // without waiting whether one is there (its code, or 0). A key code is
 // scan code * 256 + character code: PC/XT scan codes by physical key position
 // (so commands work on any layout), characters in code page 866; a character
-// typed as Alt + decimal digits on the numeric keypad has scan code 0.
+// typed as Alt + decimal digits on the numeric keypad has scan code 0. The
+// keys the game names are in platform/keys.h.
 int bioskey(int cmd);
 
 // Empties the keyboard buffer: keys typed ahead are dropped. Every wait that
@@ -15,16 +16,6 @@ int bioskey(int cmd);
 // itself), so a recording of the run knows which keys were seen and which
 // were dropped.
 void flush_keys();
-
-// Scan codes the game and the tools name.
-namespace scan {
-inline constexpr int Esc = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57;
-inline constexpr int Y = 21, N = 49;
-inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65,
-                     F8 = 66, F9 = 67, F10 = 68, F11 = 0x85, F12 = 0x86;
-inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                     Down = 80, PgDn = 81;
-}  // namespace scan
 
 // The mouse driver, called as the game called its interrupt: the function
 // number in ax, arguments and results in ax, bx, cx, dx.

@@ -29,6 +29,7 @@ inline constexpr int DEFAULT_FONT = 0;   // 8 x 8 bitmap font
 inline constexpr int TRIPLEX_FONT = 1;   // stroke font, triplex style
 inline constexpr int SMALL_FONT = 2;     // small stroke font
 inline constexpr int USER_CHAR_SIZE = 0; // size 0: the scale of setusercharsize
+inline constexpr int HORIZ_DIR = 0;      // direction: left to right (no other is drawn)
 
 // Text justification. Horizontal: 0 left, 1 centre, 2 right.
 // Vertical: 0 bottom, 1 centre, 2 top.

@@ -9,18 +9,17 @@ namespace {
 
 struct Named {
     const char* name;
-    std::uint8_t scan;
-    std::uint8_t ch;
+    std::uint16_t code;
 };
 
 constexpr Named NAMED[] = {
-    {"esc", 1, 27},      {"enter", 28, 13},   {"space", 57, 32},  {"backspace", 14, 8},
-    {"tab", 15, 9},      {"up", 72, 0},       {"down", 80, 0},    {"left", 75, 0},
-    {"right", 77, 0},    {"pgup", 73, 0},     {"pgdn", 81, 0},    {"home", 71, 0},
-    {"end", 79, 0},      {"f1", 59, 0},       {"f2", 60, 0},      {"f3", 61, 0},
-    {"f4", 62, 0},       {"f5", 63, 0},       {"f6", 64, 0},      {"f7", 65, 0},
-    {"f8", 66, 0},       {"f9", 67, 0},       {"f10", 68, 0},     {"f11", 0x85, 0},
-    {"f12", 0x86, 0},
+    {"esc", ESC},     {"enter", ENTER}, {"space", SPACE}, {"backspace", BACKSPACE},
+    {"tab", TAB},     {"up", UP},       {"down", DOWN},   {"left", LEFT},
+    {"right", RIGHT}, {"pgup", PGUP},   {"pgdn", PGDN},   {"home", HOME},
+    {"end", END},     {"f1", F1},       {"f2", F2},       {"f3", F3},
+    {"f4", F4},       {"f5", F5},       {"f6", F6},       {"f7", F7},
+    {"f8", F8},       {"f9", F9},       {"f10", F10},     {"f11", F11},
+    {"f12", F12},
 };
 
 // The US layout by scan code: unshifted and shifted character of each key.
@@ -81,7 +80,7 @@ std::optional<std::uint16_t> named(std::string_view name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const Named& n : NAMED)
-        if (lower == n.name) return static_cast<std::uint16_t>(n.scan * 256 + n.ch);
+        if (lower == n.name) return n.code;
     if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0])))
         return for_char(static_cast<std::uint8_t>(lower[0]));
     return std::nullopt;

@@ -61,7 +61,7 @@ bool EditField(i16 column, i16 row, i16 length, bool password, char* text) {
     const int x0 = 8 * column - 4, y = 14 * row - 9;
     auto x = [x0](int k) { return x0 + 8 * k; };
     std::memset(text, ' ', static_cast<std::size_t>(length));
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
 
     int i = 0;
     for (;;) {

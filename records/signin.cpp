@@ -11,9 +11,11 @@
 #include "app/texts.h"
 #include "app/trace.h"
 #include "display/scoreboard.h"
+#include "display/table.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "records/input_str.h"
 #include "records/password.h"
 #include "ui/mouse.h"
@@ -32,9 +34,8 @@ constexpr auto ASK_NEW_PASSWORD = cp866::text("Введите Ваш парол�
 constexpr auto REMEMBER = cp866::text("Запомните его !");
 constexpr auto ASK_PASSWORD = cp866::text("Введите пароль");
 
-constexpr int ESC = 1, F10 = 68, UP = 72, DOWN = 80, ENTER = 28;
 // Rows 0..9 are the places of REC; row 10 is the gap above "Новый игрок".
-constexpr int GAP_ROW = 10, NEW_ROW = 11;
+constexpr int GAP_ROW = 10, NEW_ROW = SIGNIN_NEW_ROW;
 constexpr int BLINK_MS = 100;
 
 bool Empty(int place) { return REC[place].games == 0; }
@@ -42,10 +43,10 @@ bool Empty(int place) { return REC[place].games == 0; }
 // BAR put with XOR marks a row; put again it removes the mark. Over the box's
 // colour 0 it shows colour 9, red while the screen is up, and it turns the
 // text of colour 7 into colour 14.
-void Mark(int row) { putimage(110, 98 + 14 * row, BAR, XOR_PUT); }
+void Mark(int row) { putimage(110, signin_row_y(row) - 5, BAR, XOR_PUT); }
 
 void OutPlace(int i) {
-    const int y = 103 + 14 * i;
+    const int y = signin_row_y(i);
     char s[64];
     if (Empty(i)) {
         std::snprintf(s, sizeof s, "%2d        -               -       -       -   ", i + 1);
@@ -75,7 +76,7 @@ void OutSignIn() {
     setcolor(4);
     setfillstyle(SOLID_FILL, 2);
     bar(180, 10, 459, 48);
-    settextstyle(TRIPLEX_FONT, 0, 4);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     outtextxy(320, 26, title.data());
     rectangle(0, 0, 639, 349);
     rectangle(180, 10, 459, 48);
@@ -83,11 +84,11 @@ void OutSignIn() {
     bar(100, 58, 540, 278);
     rectangle(100, 58, 540, 278);
 
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setcolor(7);
     outtextxy(320, 76, HEADER);
     for (int i = 0; i < 10; ++i) OutPlace(i);
-    outtextxy(320, 257, NEW_PLAYER);
+    outtextxy(320, signin_row_y(NEW_ROW), NEW_PLAYER);
 }
 
 // Waits for one key or one click with "Кто Вы ?" blinking white and red.
@@ -110,14 +111,14 @@ void ChooseRow(int& row) {
         int click = 0, x = 0, y = 0;
         const int scan = NextInput(click, x, y);
 
-        if (scan == ESC || scan == F10 || click == 2) {
+        if (scan == scan::ESC || scan == scan::F10 || click == 2) {
             ExON(0);  // staying: the query has put the screen back
             continue;
         }
-        if (scan == UP || scan == DOWN) {
+        if (scan == scan::UP || scan == scan::DOWN) {
             mouse_show(0);
             Mark(row);
-            if (scan == UP) {
+            if (scan == scan::UP) {
                 row = row == 0 ? NEW_ROW : row - 1;
                 if (row == GAP_ROW) row = GAP_ROW - 1;
             } else {
@@ -137,7 +138,7 @@ void ChooseRow(int& row) {
             if (row == GAP_ROW) row = NEW_ROW;
             Mark(row);
             chosen = true;
-        } else if (scan == ENTER) {
+        } else if (scan == scan::ENTER) {
             chosen = row == NEW_ROW || !Empty(row);
         }
         if (!chosen) continue;
@@ -245,10 +246,10 @@ void Begin1() {
 
     setcolor(14);
     rectangle(0, 0, 639, 349);
-    setfillstyle(SOLID_FILL, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     floodfill(2, 2, 14);
     setcolor(3);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(572, 239, T4);
     setcolor(14);
     outtextxy(574, 274, T9);

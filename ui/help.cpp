@@ -6,6 +6,7 @@
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/textfile.h"
 #include "ui/help.h"
 #include "ui/mouse.h"
@@ -26,12 +27,10 @@ constexpr int PAGES = 6;
 constexpr int FIRST[PAGES] = {0, 7, 19, 31, 43, 55};
 constexpr int LAST[PAGES] = {6, 18, 30, 42, 54, 66};
 
-constexpr int PGUP = 73, PGDN = 81;
-
 void show_page(int page) {
     mouse_show(0);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setfillstyle(SOLID_FILL, 14);
     bar(160, 115, 481, 237);
     setcolor(8);
@@ -43,7 +42,7 @@ void show_page(int page) {
     bar(260, 240, 310, 250);
     bar(330, 240, 380, 250);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    settextstyle(DEFAULT_FONT, 0, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(1);
     rectangle(260, 239, 310, 250);
     rectangle(330, 239, 380, 250);
@@ -101,15 +100,15 @@ void Help(int again) {
         int command = 0;
         if (click == 0) command = bioskey(0) / 256;
         else if (click == 1 && y >= 239 && y <= 249) {
-            if (x >= 261 && x <= 309) command = PGUP;
-            else if (x >= 331 && x <= 379) command = PGDN;
+            if (x >= 261 && x <= 309) command = scan::PGUP;
+            else if (x >= 331 && x <= 379) command = scan::PGDN;
         }
-        if (command == PGUP && page > 0) --page;
-        if (command == PGDN && page < PAGES - 1) ++page;
+        if (command == scan::PGUP && page > 0) --page;
+        if (command == scan::PGDN && page < PAGES - 1) ++page;
 
         if (click == 2) break;
         if (click == 1 && (x < 145 || x > 495 || y < 100 || y > 250)) break;
-        if (command == PGUP || command == PGDN) continue;
+        if (command == scan::PGUP || command == scan::PGDN) continue;
         if (click == 1) continue;  // elsewhere inside the window
         break;                     // any other key
     }

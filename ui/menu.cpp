@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "ui/menu.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/wait.h"
@@ -33,15 +34,10 @@ constexpr int length(const char* s) {
 static_assert(length(HELP_ITEM) == 20 && length(PLAYER_ITEM) == 20 && length(SOUND_ON) == 20 &&
               length(SOUND_OFF) == 20 && length(TOPTEN_ITEM) == 20 && length(EXIT_ITEM) == 20);
 
-constexpr int ESC = 1, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F10 = 68;
-constexpr int UP = 72, DOWN = 80, ENTER = 28, SPACE = 57;
-
-int item_y(int k) { return 142 + 14 * k; }
-
 // XOR: a second put on the same line takes the highlight off again.
 void highlight(int k) {
     mouse_show(0);
-    putimage(232, 137 + 14 * k, BAR1, XOR_PUT);
+    putimage(232, menu_bar_y(k), BAR1, XOR_PUT);
 }
 
 const char* sound_label() { return SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str(); }
@@ -76,12 +72,12 @@ void OFsnd(int item) {
     mouse_show(0);
     SND = static_cast<i16>((SND + 1) % 2);
     setfillstyle(SOLID_FILL, 14);
-    bar(232, 165, 408, 178);
+    bar(232, menu_bar_y(2), 408, menu_bar_y(2) + 13);
     setcolor(8);
-    settextstyle(SMALL_FONT, 0, 5);
-    outtextxy(320, item_y(2), sound_label());
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    outtextxy(320, menu_item_y(2), sound_label());
     // The bar above took the highlight off this line with the old label.
-    if (item == 2) putimage(232, 165, BAR1, XOR_PUT);
+    if (item == 2) putimage(232, menu_bar_y(2), BAR1, XOR_PUT);
     mouse_show(1);
 }
 
@@ -90,7 +86,7 @@ void Menu(int again) {
     Image saved;
     OpenPopup(MENU, saved);
     int k = 0;
-    for (int i = 0; i < 5; ++i) outtextxy(320, item_y(i), label(i));
+    for (int i = 0; i < 5; ++i) outtextxy(320, menu_item_y(i), label(i));
     highlight(k);
 
     bool open = true;
@@ -101,24 +97,24 @@ void Menu(int again) {
         const int click = WaitInput(x, y);
         if (click == 0) {
             switch (bioskey(0) / 256) {
-                case F1: Help(0); break;
-                case F2: NewPlayer(0); break;
-                case F3: OFsnd(k); break;
-                case F4: TopTen(0); break;
-                case F10: ExON(0); break;
-                case UP:
+                case scan::F1: Help(0); break;
+                case scan::F2: NewPlayer(0); break;
+                case scan::F3: OFsnd(k); break;
+                case scan::F4: TopTen(0); break;
+                case scan::F10: ExON(0); break;
+                case scan::UP:
                     highlight(k);
                     k = (k + 4) % 5;
                     highlight(k);
                     break;
-                case DOWN:
+                case scan::DOWN:
                     highlight(k);
                     k = (k + 1) % 5;
                     highlight(k);
                     break;
-                case ENTER:
-                case SPACE: run_item(k); break;
-                case ESC: open = false; break;
+                case scan::ENTER:
+                case scan::SPACE: run_item(k); break;
+                case scan::ESC: open = false; break;
                 default: break;
             }
         } else if (click == 2 || !inside(x, y, 219, 125, 417, 218)) {

@@ -7,6 +7,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 
 void TakeBuffer(const Popup& w, Image& saved) {
@@ -24,7 +25,7 @@ void draw_box(const Popup& w) {
     rectangle(w.l, w.t, w.r, w.b);
     setcolor(w.frame);
     rectangle(w.il, w.it, w.ir, w.ib);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
 }
 
 void OpenBox(const Popup& w, Image& saved) {
@@ -101,7 +102,6 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
 }
 
 bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi) {
-    constexpr int ESC = 1, Y = 21, N = 49;
     dos::delay(100);
     mouse_show(1);
     flush_keys();
@@ -110,6 +110,6 @@ bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi) {
         const int click = WaitInput(x, y);
         if (click != 0) return click == 1 && x >= x_lo && x <= x_hi && y >= y_lo && y <= y_hi;
         const int scan = bioskey(0) / 256;
-        if (scan == Y || scan == N || scan == ESC) return scan == Y;
+        if (scan == scan::Y || scan == scan::N || scan == scan::ESC) return scan == scan::Y;
     }
 }

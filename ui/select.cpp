@@ -8,6 +8,7 @@
 #include "display/table.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
@@ -15,20 +16,17 @@
 
 namespace {
 
-// Alt + 242 on the numeric keypad: scan code 0, character 0xF2.
-constexpr int HIDDEN_KEY = 0x00F2;
+// The hidden key: Alt + 242 on the numeric keypad.
+constexpr int HIDDEN_KEY = keys::ALT_242;
 
-constexpr int ESC = 1, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F10 = 68;
-constexpr int LEFT = 75, RIGHT = 77, SPACE = 57, ENTER = 28;
-
-int card_x(int i) { return 260 + 61 * i; }
-int marker_x(int i) { return 275 + 61 * i; }
+// The marker stands under the middle of its card.
+int marker_x(int i) { return hand_x(i) + 15; }
 
 void put_marker(int i) { putimage(marker_x(i), 320, POINT, COPY_PUT); }
 
 void remove_marker(int i) {
     // A window opened meanwhile may have left another fill behind.
-    setfillstyle(SOLID_FILL, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(marker_x(i), 320, marker_x(i) + 30, 330);
 }
 
@@ -47,8 +45,8 @@ void YouInput() {
     for (CardCell& c : YOURMOVE) c.rank = -1;
     int i = 0;
     put_marker(i);
-    setfillstyle(SOLID_FILL, 9);
-    settextstyle(DEFAULT_FONT, 0, 1);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     mouse_show(1);
 
     for (;;) {
@@ -67,22 +65,22 @@ void YouInput() {
         }
 
         // Each test is made even when an earlier one has acted.
-        if (scan == ESC || click == 2) Menu(0);
-        if (scan == F1) Help(0);
-        if (scan == F2) NewPlayer(0);
-        if (scan == F3) SoundOnOff(0);
-        if (scan == F4) TopTen(0);
-        if (scan == F10) ExON(0);
-        if (scan == LEFT || scan == RIGHT) {
+        if (scan == scan::ESC || click == 2) Menu(0);
+        if (scan == scan::F1) Help(0);
+        if (scan == scan::F2) NewPlayer(0);
+        if (scan == scan::F3) SoundOnOff(0);
+        if (scan == scan::F4) TopTen(0);
+        if (scan == scan::F10) ExON(0);
+        if (scan == scan::LEFT || scan == scan::RIGHT) {
             mouse_show(0);
             remove_marker(i);
-            i = scan == LEFT ? (i + KMAX - 1) % KMAX : (i + 1) % KMAX;
+            i = scan == scan::LEFT ? (i + KMAX - 1) % KMAX : (i + 1) % KMAX;
             put_marker(i);
         }
 
         // Only one pick is possible, the whole hand: the first Space, Enter
         // or left click makes it.
-        if ((OURK == 0 || KMAX == 1) && (scan == SPACE || scan == ENTER || click == 1)) {
+        if ((OURK == 0 || KMAX == 1) && (scan == scan::SPACE || scan == scan::ENTER || click == 1)) {
             for (int k = 0; k < KMAX; ++k) YOURMOVE[k] = YOURCARDS[k];
             break;
         }
@@ -95,22 +93,22 @@ void YouInput() {
             i = n;
             put_marker(i);
             mouse_show(1);
-            scan = SPACE;
+            scan = scan::SPACE;
         }
 
-        if (scan == SPACE) {
+        if (scan == scan::SPACE) {
             mouse_show(0);
             if (YOURMOVE[i].rank == -1) {
-                putimage(card_x(i), 250, RCARD, AND_PUT);
+                putimage(hand_x(i), YOUR_ROW, RCARD, AND_PUT);
                 YOURMOVE[i] = YOURCARDS[i];
             } else {
-                OutCard(static_cast<i16>(card_x(i)), 250, YOURCARDS[i].suit, YOURCARDS[i].rank);
+                OutCard(static_cast<i16>(hand_x(i)), YOUR_ROW, YOURCARDS[i].suit, YOURCARDS[i].rank);
                 YOURMOVE[i].rank = -1;
             }
         }
 
-        if (click == 1 && y < 249) scan = ENTER;
-        if (scan == ENTER && anything_taken()) break;
+        if (click == 1 && y < 249) scan = scan::ENTER;
+        if (scan == scan::ENTER && anything_taken()) break;
     }
 
     mouse_show(0);

@@ -12,6 +12,8 @@
 #include "ui/wait.h"
 
 #include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
@@ -44,12 +46,12 @@ void getch() {
 
 void Scan() {
     switch (bioskey(0) / 256) {
-        case 1: Menu(1); break;
-        case 59: Help(1); break;
-        case 60: NewPlayer(1); break;
-        case 61: SoundOnOff(1); break;
-        case 62: TopTen(1); break;
-        case 68: ExON(1); break;
+        case scan::ESC: Menu(1); break;
+        case scan::F1: Help(1); break;
+        case scan::F2: NewPlayer(1); break;
+        case scan::F3: SoundOnOff(1); break;
+        case scan::F4: TopTen(1); break;
+        case scan::F10: ExON(1); break;
         default: break;  // any other key is used up
     }
 }

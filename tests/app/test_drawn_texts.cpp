@@ -34,6 +34,7 @@
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_writer.h"
+#include "platform/keys.h"
 #include "platform/surface.h"
 #include "platform/text_log.h"
 #include "tests/app/test_startup_steps.h"
@@ -240,7 +241,7 @@ protected:
 
 // Box drawing joins the glyphs beside it by design: the check must see that.
 TEST_F(TextChecks, SeeGlyphsThatJoin) {
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     const std::string joined = "\xCD\xCD\xCD";  // ═══
     EXPECT_FALSE(touching_glyphs(joined, plat::draw_state()).empty());
     EXPECT_TRUE(touching_glyphs(cp866::from_utf8("ТЬ ЗА"), plat::draw_state()).empty());
@@ -251,7 +252,7 @@ TEST_F(TextChecks, SeeGlyphsThatJoin) {
 TEST_F(TextChecks, SeeATextThatTouchesItsFrame) {
     std::vector<plat::DrawnText> log;
     plat::log_texts(&log);
-    settextstyle(SMALL_FONT, 0, 5);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     const std::string word = cp866::from_utf8("Выход");
     setfillstyle(SOLID_FILL, 14);
     bar(200, 100, 300, 120);
@@ -304,7 +305,7 @@ bool noting_bot() {
     waits_seen.insert(WAITING);
     if (WAITING == Wait::Help && help_pages_to_turn > 0) {
         --help_pages_to_turn;
-        constexpr std::uint16_t PGDN = 0x5100;
+        using keys::PGDN;
         plat::key_arrived(PGDN);
         return true;
     }

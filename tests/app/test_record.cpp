@@ -163,16 +163,16 @@ TEST_F(Recorder, GivesBackTheScriptPlayedThroughTheWaits) {
 
 TEST_F(Recorder, LeavesOutKeysDroppedUnseenAndKeepsKeysThatWereSeen) {
     start("");
-    plat::key_arrived(0x1C0D);  // typed ahead, dropped by the next wait
+    plat::key_arrived(keys::ENTER);  // typed ahead, dropped by the next wait
     flush_keys();
-    plat::key_arrived(0x1579);  // seen, then dropped: it ended a wait
+    plat::key_arrived(keys::Y);  // seen, then dropped: it ended a wait
     EXPECT_NE(bioskey(1), 0);
     EXPECT_NE(bioskey(1), 0);
     flush_keys();
-    plat::key_arrived(0x316E);  // seen, then taken: written once
+    plat::key_arrived(keys::N);  // seen, then taken: written once
     bioskey(1);
     bioskey(0);
-    plat::key_arrived(0x1071);  // taken unseen
+    plat::key_arrived(keys::Q);  // taken unseen
     bioskey(0);
     EXPECT_EQ(written(), "key y\nkey n\nkey q\n");
 }

@@ -231,7 +231,7 @@ TEST_F(StartUp, SeedsFromTheClockWhenNoSeedIsGiven) {
 }
 
 TEST_F(StartUp, LeavingFromTheTitleScreenShutsDownAlike) {
-    steps({key(ESC), key(KEY_Y)});
+    steps({key(ESC), key(keys::Y)});
     std::string text;
     EXPECT_EQ(run(&text), 0);
     EXPECT_FALSE(after.ran);
@@ -317,7 +317,7 @@ TEST_P(Shutdown, ReleasesEverythingAndSaysGoodbyeUnlessAFileFailed) {
     ERROR = static_cast<i16>(GetParam().error);
     // Keys typed as the program ends must not reach the command line.
     plat::key_arrived(ENTER);
-    plat::key_arrived(KEY_Q);
+    plat::key_arrived(keys::Q);
     ::testing::internal::CaptureStdout();
     End();
     std::string text = ::testing::internal::GetCapturedStdout();

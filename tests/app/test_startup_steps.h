@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/keys.h"
 #include "tests/support/steps.h"
 #include "ui/waits.h"
 
@@ -23,9 +24,11 @@ using qor_steps::steps_left;
 // Notes the running wait in the list each time a wait asks for input.
 Step note_wait(std::vector<Wait>* seen);
 
-// Key codes.
-inline constexpr std::uint16_t ENTER = 0x1C0D, ESC = 0x011B, F10 = 0x4400, KEY_Y = 0x1579,
-                               KEY_N = 0x316E, KEY_Q = 0x1071, KEY_A = 0x1E61, SPACE = 0x3920;
+// Key codes, from the game's key table; letters as keys::Y, keys::N...
+using keys::ENTER;
+using keys::ESC;
+using keys::F10;
+using keys::SPACE;
 
 // The switches and tags of the game as at program start.
 void reset_switches();

@@ -184,12 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
     Title, TitleInput,
     ::testing::Values(
         Case{"Enter", [](auto* s) { return std::vector<Step>{note_wait(s), key(ENTER)}; }, {T}},
-        Case{"Letter", [](auto* s) { return std::vector<Step>{note_wait(s), key(KEY_Q)}; }, {T}},
+        Case{"Letter", [](auto* s) { return std::vector<Step>{note_wait(s), key(keys::Q)}; }, {T}},
         Case{"LeftClick", [](auto* s) { return seq({{note_wait(s)}, click(320, 200)}); },
              {T}},
         Case{"EscThenNoThenClick",
              [](auto* s) {
-                 return seq({{note_wait(s), key(ESC), note_wait(s), key(KEY_N), note_wait(s)},
+                 return seq({{note_wait(s), key(ESC), note_wait(s), key(keys::N), note_wait(s)},
                              click(100, 100)});
              },
              {T, Q, A}},
@@ -201,24 +201,24 @@ INSTANTIATE_TEST_SUITE_P(
              {T, Q, A}},
         Case{"RightClickThenNoThenClick",
              [](auto* s) {
-                 return seq({{note_wait(s)}, click(320, 200, true), {note_wait(s), key(KEY_N), note_wait(s)},
+                 return seq({{note_wait(s)}, click(320, 200, true), {note_wait(s), key(keys::N), note_wait(s)},
                              click(100, 100)});
              },
              {T, Q, A}},
         // After a no, any key asks again, and so does a right click.
         Case{"AfterANoEveryKeyAsksAgain",
              [](auto* s) {
-                 return seq({{note_wait(s), key(ESC), note_wait(s), key(KEY_N), note_wait(s), key(ENTER),
-                              note_wait(s), key(KEY_N), note_wait(s)},
+                 return seq({{note_wait(s), key(ESC), note_wait(s), key(keys::N), note_wait(s), key(ENTER),
+                              note_wait(s), key(keys::N), note_wait(s)},
                              click(5, 5, true),
-                             {note_wait(s), key(KEY_N), note_wait(s)},
+                             {note_wait(s), key(keys::N), note_wait(s)},
                              click(100, 100)});
              },
              {T, Q, A, Q, A, Q, A}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TitleScreen, YesInTheQueryLeavesTheProgram) {
-    steps({key(ESC), key(KEY_Y)});
+    steps({key(ESC), key(keys::Y)});
     try {
         Intro();
         FAIL() << "the title screen went on after a yes";

@@ -10,7 +10,7 @@ namespace display_test {
 void Table::SetUp() {
     qor_test::start_table();
     qor_test::load_cards();
-    setfillstyle(1, BACKGROUND);
+    setfillstyle(SOLID_FILL, BACKGROUND);
     bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     SND = 0;
     SEE = 0;

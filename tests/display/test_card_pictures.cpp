@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "cards_pic.h"
 #include "display/cards.h"
+#include "display/table.h"
 #include "platform/graph.h"
 #include "platform/textfile.h"
 #include "tests/display/display_support.h"
@@ -162,7 +163,7 @@ TEST_F(Table, UnstorableBytesAreFoundWithTheirPixels) {
 TEST_F(Table, OverlayMarksACardAndKeepsItsInk) {
     for (i16 suit = 0; suit < 4; ++suit) {
         SCOPED_TRACE(suit);
-        setfillstyle(1, 9);
+        setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, 100, 100);
         OutCard(10, 10, suit, 7);
         auto before = display_test::capture(10, 10, 61, 65);

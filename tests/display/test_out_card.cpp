@@ -56,7 +56,7 @@ TEST_F(Table, EveryLabelIsCentredOnTheSamePoint) {
 TEST_F(Table, CardDrawnOverAnotherHidesItWithinItsRectangle) {
     OutCard(X, Y, 0, 8);
     auto alone = capture(X, Y, 61, 65);
-    setfillstyle(1, BACKGROUND);
+    setfillstyle(SOLID_FILL, BACKGROUND);
     bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     OutCard(X, Y, 2, 7);
     OutCard(X, Y, 0, 8);

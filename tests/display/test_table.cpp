@@ -46,11 +46,12 @@ TEST_F(Table, HumanHandShowsItsCardsAndBareCells) {
         put_hand(YOURCARDS, c);
         OutYour();
         for (int i = 0; i < 4; ++i) {
-            int x = 260 + 61 * i;
+            int x = hand_x(i);
             if (i < c.shown)
-                EXPECT_TRUE(shows_card(x, 250, c.cells[i].suit, c.cells[i].rank)) << "cell " << i;
+                EXPECT_TRUE(shows_card(x, YOUR_ROW, c.cells[i].suit, c.cells[i].rank)) << "cell " << i;
             else
-                EXPECT_EQ(not_colour(x, 250, x + 60, 314, 9), 0) << "cell " << i;
+                EXPECT_EQ(not_colour(x, YOUR_ROW, x + CARD_W - 1, YOUR_ROW + CARD_H - 1, TABLE_COLOUR), 0)
+                    << "cell " << i;
         }
         EXPECT_EQ(not_colour(260, 249, 503, 249, BACKGROUND), 0);
         EXPECT_EQ(not_colour(260, 315, 503, 315, BACKGROUND), 0);
@@ -65,14 +66,15 @@ TEST_F(Table, ComputerHandShowsBacksOrFacesBySee) {
             put_hand(MYCARDS, c);
             OutMy();
             for (int i = 0; i < 4; ++i) {
-                int x = 260 + 61 * i;
+                int x = hand_x(i);
                 if (i >= c.shown)
-                    EXPECT_EQ(not_colour(x, 20, x + 60, 84, 9), 0) << "cell " << i;
+                    EXPECT_EQ(not_colour(x, MY_ROW, x + CARD_W - 1, MY_ROW + CARD_H - 1, TABLE_COLOUR), 0)
+                        << "cell " << i;
                 else if (see)
-                    EXPECT_TRUE(shows_card(x, 20, c.cells[i].suit, c.cells[i].rank))
+                    EXPECT_TRUE(shows_card(x, MY_ROW, c.cells[i].suit, c.cells[i].rank))
                         << "cell " << i;
                 else
-                    EXPECT_TRUE(shows_back(x, 20)) << "cell " << i;
+                    EXPECT_TRUE(shows_back(x, MY_ROW)) << "cell " << i;
             }
         }
     }
@@ -113,13 +115,13 @@ TEST_F(Table, PackTopCardMovesDownLeftAsThePackShrinks) {
     } cases[] = {{36, 569, 20}, {28, 561, 36}, {2, 535, 88}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.k);
-        setfillstyle(1, BACKGROUND);
+        setfillstyle(SOLID_FILL, BACKGROUND);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
         deal_down_to(c.k);
         EXPECT_TRUE(shows_back(c.x, c.y));
         // Bare above the top card and to the right of it ...
-        EXPECT_EQ(not_colour(534, 18, 630, c.y - 1, 9), 0);
-        EXPECT_EQ(not_colour(c.x + 61, 18, 630, 154, 9), 0);
+        EXPECT_EQ(not_colour(534, 18, 630, c.y - 1, TABLE_COLOUR), 0);
+        EXPECT_EQ(not_colour(c.x + CARD_W, 18, 630, 154, TABLE_COLOUR), 0);
         // ... the pile's edge showing below and to the left ...
         EXPECT_EQ(getpixel(c.x - 1, c.y + 40), 0);
         // ... and nothing drawn outside the pack's area.
@@ -134,7 +136,7 @@ TEST_F(Table, EmptyPackLeavesBareTable) {
     deal_down_to(2);
     KOLVO = 0;
     OutPack();
-    EXPECT_EQ(not_colour(534, 18, 630, 154, 9), 0);
+    EXPECT_EQ(not_colour(534, 18, 630, 154, TABLE_COLOUR), 0);
 }
 
 std::vector<std::string> tones_of_new_deal(i16 snd) {

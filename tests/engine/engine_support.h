@@ -18,6 +18,7 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "app/trace.h"
+#include "display/table.h"
 #include "engine/pack.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
@@ -185,7 +186,7 @@ protected:
         OURK = 0;
         KMAX = 0;
         for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});
-        setfillstyle(1, 9);
+        setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include "engine/continue.h"
 #include "platform/bios.h"
+#include "platform/keys.h"
 #include "tests/engine/engine_support.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
@@ -18,8 +19,11 @@ using namespace eng_test;
 
 namespace {
 
-constexpr std::uint16_t KEY_N = 0x316E, KEY_X = 0x2D78, F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00,
-                        F4 = 0x3E00, F10 = 0x4400;
+using keys::F1;
+using keys::F10;
+using keys::F2;
+using keys::F3;
+using keys::F4;
 
 std::vector<int> screen_pixels() {
     std::vector<int> v;
@@ -107,15 +111,15 @@ const AnswerCase ANSWERS[] = {
      },
      1},
     {"other keys and the hot keys do nothing",
-     [] { qor_test::press({KEY_X, F1, F2, F3, F4, qor_test::LEFT, qor_test::DOWN, qor_test::ENTER}); },
+     [] { qor_test::press({keys::X, F1, F2, F3, F4, qor_test::LEFT, qor_test::DOWN, qor_test::ENTER}); },
      0},
     {"Esc asks whether to leave; staying keeps the dialog and its choice",
-     [] { qor_test::press({qor_test::DOWN, qor_test::ESC, KEY_N, qor_test::ENTER}); }, 0, true},
-    {"F10 asks too", [] { qor_test::press({F10, KEY_N, qor_test::DOWN, qor_test::ENTER}); }, 0, true},
+     [] { qor_test::press({qor_test::DOWN, qor_test::ESC, keys::N, qor_test::ENTER}); }, 0, true},
+    {"F10 asks too", [] { qor_test::press({F10, keys::N, qor_test::DOWN, qor_test::ENTER}); }, 0, true},
     {"so does the right button",
      [] {
          qor_test::click(100, 300, true);
-         qor_test::press({KEY_N, qor_test::SPACE});
+         qor_test::press({keys::N, qor_test::SPACE});
      },
      1, true},
 };

@@ -2,8 +2,10 @@
 // main loop that strings them together.
 #include <gtest/gtest.h>
 
+#include "display/table.h"
 #include "engine/deal.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "records/sav_format.h"
 #include "tests/engine/engine_support.h"
 #include "tests/engine/json_check.h"
@@ -84,7 +86,7 @@ TEST_F(Deals, BeginningResetsTheDealAndShowsTheTrump) {
     set_cells(MYCARDS, {{ACE, 1}, {KING, 1}});
     set_cells(YOURCARDS, {{ACE, 2}});
     set_cells(YOURMOVE, {{ACE, 3}});
-    setfillstyle(1, 4);
+    setfillstyle(SOLID_FILL, 4);
     bar(10, 6, 190, 134);
     bar(10, 210, 190, 344);
 
@@ -109,8 +111,8 @@ TEST_F(Deals, BeginningResetsTheDealAndShowsTheTrump) {
     EXPECT_EQ(YOURMOVE[0].rank, ACE);  // filled afresh by every pick
     EXPECT_EQ(TRUMP, trump);
     EXPECT_EQ(PACK, PACK0);
-    EXPECT_EQ(count_colour(10, 6, 190, 134, 9), 181 * 129);
-    EXPECT_EQ(count_colour(10, 210, 190, 344, 9), 181 * 135);
+    EXPECT_EQ(count_colour(10, 6, 190, 134, TABLE_COLOUR), 181 * 129);
+    EXPECT_EQ(count_colour(10, 210, 190, 344, TABLE_COLOUR), 181 * 135);
     EXPECT_GT(trump_sign_at_wait, 1000);
     EXPECT_EQ(getpixel(552, 187), 0);  // the (blank) suit picture
     std::vector<std::string> lines = trace.lines();
@@ -227,8 +229,7 @@ protected:
                 return;
             }
             if (WAITING == Wait::SignInName || WAITING == Wait::SignInPassword) {
-                constexpr std::uint16_t KEY_A = 0x1E61;
-                qor_test::press(last = last == KEY_A ? qor_test::ENTER : KEY_A);
+                qor_test::press(last = last == keys::A ? qor_test::ENTER : keys::A);
                 return;
             }
             const int need = OURK < KMAX ? KMAX - OURK : 1;
@@ -365,7 +366,8 @@ std::string event_of(const std::string& line) {
 class LeaveAtThePause : public MainLoopRun, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
-    constexpr std::uint16_t F2 = 0x3C00, F10 = 0x4400, KEY_Y = 0x1579;
+    using keys::F10;
+    using keys::F2;
     const LeaveCase& c = GetParam();
     SND = 1;  // the end of a match in play would sound its run of tones
     EmptyTable(REC);
@@ -390,7 +392,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
             left_with_lead = FIRSTMOVE;
             tones.played.clear();
             tones.now_hz = 0;
-            qor_test::press({c.change ? F2 : F10, KEY_Y});
+            qor_test::press({c.change ? F2 : F10, keys::Y});
             return false;
         });
     } catch (const dos::ProgramEnd& e) {

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "display/cards.h"
+#include "display/table.h"
 #include "engine/pack.h"
 #include "engine/qorv.h"
 #include "platform/dos.h"
@@ -171,8 +173,8 @@ TEST_F(Dealing, FromAFullPackTheHumanGetsTheOddCards) {
     }
     EXPECT_EQ(dos::clock_ms() - t0, 4 * 27);
     // Both hands are on the table: no table colour left in their cells.
-    EXPECT_EQ(count_colour(260, 250, 503, 314, 9), 0);
-    EXPECT_EQ(count_colour(260, 20, 503, 84, 9), 0);
+    EXPECT_EQ(count_colour(hand_x(0), YOUR_ROW, hand_x(3) + CARD_W - 1, YOUR_ROW + CARD_H - 1, TABLE_COLOUR), 0);
+    EXPECT_EQ(count_colour(hand_x(0), MY_ROW, hand_x(3) + CARD_W - 1, MY_ROW + CARD_H - 1, TABLE_COLOUR), 0);
 }
 
 TEST_F(Dealing, TheLastTwoCardsGoOneToEachHand) {

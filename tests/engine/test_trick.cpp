@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/table.h"
 #include "engine/trick.h"
 #include "platform/dos.h"
 #include "tests/engine/engine_support.h"
@@ -57,14 +58,14 @@ protected:
 TEST_F(Collecting, ScoreLabelTableAndPile) {
     for (const TakerCase& c : TAKERS) {
         SCOPED_TRACE(c.who);
-        setfillstyle(1, 9);
+        setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
         // Two cards each, 6 + 7 + king + ace: 15 points; the table shows them.
         KMAX = 4;
         OURK = 2;
         set_cells(YOURMOVE, {{SIX, 1}, {KING, 1}});
         set_cells(MYMOVE, {{SEVEN, 1}, {ACE, 1}});
-        setfillstyle(1, 4);
+        setfillstyle(SOLID_FILL, 4);
         bar(195, 113, 530, 209);
         *c.score = 40;
 
@@ -87,7 +88,7 @@ TEST_F(Collecting, ScoreLabelTableAndPile) {
         EXPECT_EQ(*c.score, 55);
         EXPECT_GT(label_at_wait, 0);
         EXPECT_EQ(count_colour(254, c.label_y - 8, 354, c.label_y + 8, 14), 0);
-        EXPECT_EQ(count_colour(195, 113, 530, 209, 9), 336 * 97);
+        EXPECT_EQ(count_colour(195, 113, 530, 209, TABLE_COLOUR), 336 * 97);
         // Four backs, y drawn before x, and not one draw more.
         EXPECT_EQ(colour_box(10, c.pile_top, 190, c.pile_bottom, 0), backs);
         EXPECT_EQ(dos::rand(), next_draw);

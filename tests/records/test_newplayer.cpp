@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // From the card selection a yes leaves the selection too.
 TEST_F(ChangeOfPlayer, AYesLeavesTheCardSelection) {
-    steps({key(SPACE), key(F2), key(KEY_Y)});
+    steps({key(SPACE), key(F2), key(keys::Y)});
     EXPECT_THROW(YouInput(), BackToSignIn);
     EXPECT_EQ(steps_left(), 0);
     EXPECT_EQ(WAITING, Wait::None);
@@ -115,7 +115,7 @@ TEST_F(ChangeOfPlayer, APlayerWithAFinishedMatchIsWrittenFirst) {
     const PlayerRecord booked = PLAYER;
     RATING = 90;  // the running rating of the dropped match
 
-    steps({key(F2), key(KEY_Y)});
+    steps({key(F2), key(keys::Y)});
     EXPECT_THROW(getch(), BackToSignIn);
 
     const std::vector<std::string> ev = events();
@@ -171,7 +171,7 @@ bool feed() {
             heap.push_back(mallinfo2().uordblks);
             if (changes_left-- == 0) throw Stop{};
             selects = 0;
-            give(KEY_Y);
+            give(keys::Y);
             break;
         default:
             ADD_FAILURE() << "an unexpected wait " << static_cast<int>(WAITING);

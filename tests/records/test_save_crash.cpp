@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/trace.h"
+#include "display/table.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
@@ -297,7 +298,7 @@ TEST_F(SaveInterrupted, AFailedSaveTellsThePlayerAndKeepsTheOldFiles) {
     // A directory where the new records file is to go: no file can be made there.
     fs::create_directory(QOR_SAV_NEW);
     const std::string sav = read_bytes("qor.sav"), sum = read_bytes("qor.sum");
-    setfillstyle(1, 9);
+    setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(0, 0, 639, 349);
     setcolor(14);
     for (int x = 0; x < 640; x += 7) line(x, 0, 639 - x, 349);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/trace.h"
+#include "display/table.h"
 #include "records/password.h"
 #include "records/signin.h"
 #include "tests/records/test_signin_steps.h"
@@ -70,7 +71,7 @@ protected:
 std::vector<int> marked_rows() {
     std::vector<int> rows;
     for (int r = 0; r < 12; ++r)
-        if (getpixel(112, 98 + 14 * r + 2) == 9) rows.push_back(r);
+        if (getpixel(112, signin_row_y(r) - 3) == 9) rows.push_back(r);
     return rows;
 }
 
@@ -98,7 +99,7 @@ Step expect_wait(Wait w) {
     return look([w] { EXPECT_EQ(WAITING, w); });
 }
 
-Steps choose_place(int place) { return click(320, 103 + 14 * place); }
+Steps choose_place(int place) { return click(320, signin_row_y(place)); }
 
 // The password of a sample place typed and confirmed.
 Steps give_password(int place) {
@@ -323,7 +324,7 @@ struct ClickCase {
 
 TEST_F(SignIn, AClickInTheTableChoosesAtOnce) {
     const ClickCase cases[] = {
-        {"on place 3", 320, 103 + 14 * 2, Wait::SignInPassword, 2},
+        {"on place 3", 320, signin_row_y(2), Wait::SignInPassword, 2},
         {"on the table's top left corner", 110, 98, Wait::SignInPassword, 0},
         {"on the gap's first line", 320, 237, Wait::SignInName, NEW},
         {"on the gap's last line", 528, 250, Wait::SignInName, NEW},
@@ -355,8 +356,8 @@ TEST_F(SignIn, OnlyTheExitQueryOpensWhileARowIsChosen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Steps s = c.open;
-        add(s, {expect_wait(Wait::ExitQuery), key(KEY_N), expect_wait(Wait::SignInChoose),
-                key(F1), key(0x3C00), key(0x3D00), key(0x3E00),
+        add(s, {expect_wait(Wait::ExitQuery), key(keys::N), expect_wait(Wait::SignInChoose),
+                key(F1), key(keys::F2), key(keys::F3), key(keys::F4),
                 expect_wait(Wait::SignInChoose), key(ENTER), expect_wait(Wait::SignInName),
                 stop_here()});
         steps(s);
@@ -431,8 +432,8 @@ TEST_F(SignIn, ASignInStartsAFreshMatchOnTheEmptyTable) {
     EXPECT_EQ(KOEF, 1);
     EXPECT_EQ(RATING, sample().rec[6].rating);
     EXPECT_EQ(getpixel(0, 0), 14);    // the frame
-    EXPECT_EQ(getpixel(320, 175), 9);  // the table colour over the whole screen
-    EXPECT_EQ(getpixel(200, 312), 9);
+    EXPECT_EQ(getpixel(320, 175), TABLE_COLOUR);  // the table over the whole screen
+    EXPECT_EQ(getpixel(200, 312), TABLE_COLOUR);
     EXPECT_EQ(getpalette(9), 16);
 }
 

@@ -37,7 +37,7 @@ std::vector<EditCase> EditCases() {
          join({type("abc"), {key(BACKSPACE), key(BACKSPACE)}, type("x"), {key(ENTER)}}),
          padded("ax")},
         {"codes from 240 up but Ё and ё, control characters, arrows and function keys are not typed",
-         join({{key(0x00F2), key(0x00FF), key(0x0F09), key(UP), key(F1)}, type("я"),
+         join({{key(0x00F2), key(0x00FF), key(keys::TAB), key(UP), key(F1)}, type("я"),
                {key(ENTER)}}),
          padded("я")},
         // The records cannot hold Ё and ё: they are kept as Е and е, however

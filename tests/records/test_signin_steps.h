@@ -61,9 +61,14 @@ inline Steps type(const char* utf8) {
     return s;
 }
 
-inline constexpr std::uint16_t ENTER = qor_test::ENTER, ESC = qor_test::ESC, UP = qor_test::UP,
-                               DOWN = qor_test::DOWN, SPACE = qor_test::SPACE, BACKSPACE = 0x0E08,
-                               F1 = 0x3B00, F10 = 0x4400, KEY_N = 0x316E;
+using keys::BACKSPACE;
+using keys::DOWN;
+using keys::ENTER;
+using keys::ESC;
+using keys::F1;
+using keys::F10;
+using keys::SPACE;
+using keys::UP;
 
 // A name as sign-in stores it: code page 866, padded with spaces to 20.
 inline std::string padded(const char* utf8) {

@@ -78,7 +78,7 @@ protected:
                    EXPECT_EQ(WAITING, Wait::TopTen);
                    check();
                }),
-               key(SPACE), key(KEY_X)});
+               key(SPACE), key(keys::X)});
         getch();
         EXPECT_EQ(steps_left(), 0);
     }

@@ -67,7 +67,7 @@ void start_table() {
     setpalette(8, 0);
     setpalette(9, 16);
     setpalette(7, 18);
-    settextjustify(1, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
     blank(CARD, 61, 65);
     blank(CARD1, 61, 65);
     blank(RCARD, 61, 65);

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/keys.h"
+
 namespace qor_test {
 
 // Installs the headless backend (virtual clock, no script), opens the surface
@@ -43,8 +45,13 @@ private:
     std::string dir_, old_;
 };
 
-// Common key codes.
-inline constexpr std::uint16_t ENTER = 0x1C0D, SPACE = 0x3920, ESC = 0x011B, LEFT = 0x4B00,
-                               RIGHT = 0x4D00, UP = 0x4800, DOWN = 0x5000;
+// Common key codes, from the game's key table.
+using keys::DOWN;
+using keys::ENTER;
+using keys::ESC;
+using keys::LEFT;
+using keys::RIGHT;
+using keys::SPACE;
+using keys::UP;
 
 }  // namespace qor_test

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "display/cards.h"
+#include "display/table.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "tests/support/game_fixture.h"
@@ -42,8 +43,7 @@ Image grab(int l, int t, int r, int b) {
     return img;
 }
 
-int card_x(int i) { return 260 + 61 * i; }
-int marker_x(int i) { return 275 + 61 * i; }
+int marker_x(int i) { return hand_x(i) + 15; }
 
 // Every pixel of the rectangle has the colour.
 bool all_of(int l, int t, int r, int b, int colour) {
@@ -53,9 +53,11 @@ bool all_of(int l, int t, int r, int b, int colour) {
     return true;
 }
 
-bool card_is(int i, int colour) { return all_of(card_x(i), 250, card_x(i) + 60, 314, colour); }
+bool card_is(int i, int colour) {
+    return all_of(hand_x(i), YOUR_ROW, hand_x(i) + CARD_W - 1, YOUR_ROW + CARD_H - 1, colour);
+}
 bool marker_at(int i) { return all_of(marker_x(i), 320, marker_x(i) + 30, 330, MARKER); }
-bool marker_gone(int i) { return all_of(marker_x(i), 320, marker_x(i) + 30, 330, 9); }
+bool marker_gone(int i) { return all_of(marker_x(i), 320, marker_x(i) + 30, 330, TABLE_COLOUR); }
 
 class Select : public Table {
 protected:
@@ -64,7 +66,7 @@ protected:
         POINT = block(31, 11, MARKER);
         RCARD = block(61, 65, OVERLAY);
         CARD1 = block(61, 65, BACK);
-        setfillstyle(SOLID_FILL, 9);
+        setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
         deal(4, 4);
         for (int k = 0; k < 4; ++k) MYCARDS[k] = {static_cast<i16>(8 - k), static_cast<i16>(k)};
@@ -80,7 +82,7 @@ protected:
             YOURMOVE[k] = {5, 1};  // left over from an earlier trick
         }
         setfillstyle(SOLID_FILL, HAND);
-        bar(260, 250, 503, 314);
+        bar(hand_x(0), YOUR_ROW, hand_x(3) + CARD_W - 1, YOUR_ROW + CARD_H - 1);
     }
 
     // Bit k set: YOURMOVE cell k holds card k of the hand; clear: rank -1.
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0b0010},
         PickCase{"EnterWithNothingTakenDoesNothing", 4, {k(ENTER), k(RIGHT), k(SPACE), k(ENTER)},
                  0b0010},
-        PickCase{"OtherKeysDoNothing", 4, {k(KEY_X), k(F5), k(qor_test::UP), k(SPACE), k(ENTER)},
+        PickCase{"OtherKeysDoNothing", 4, {k(keys::X), k(F5), k(qor_test::UP), k(SPACE), k(ENTER)},
                  0b0001},
         PickCase{"ClickOnACardTakesIt", 4, {at(400, 280), k(ENTER)}, 0b0100},
         PickCase{"ClicksOnTheCornersOfTheCardArea", 4, {at(260, 250), at(501, 312), k(ENTER)},
@@ -163,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"RightClickOnACardOnlyOpensTheMenu", 4,
                  {right_at(400, 280), k(ESC), k(ENTER), k(SPACE), k(ENTER)}, 0b0001},
         PickCase{"HotKeysLeaveThePickAsItWas", 4,
-                 {k(SPACE), k(F1), k(ESC), k(F2), k(KEY_N), k(F3), k(KEY_X), k(F4), k(KEY_X),
-                  k(F10), k(KEY_N), k(ESC), k(ESC), right_at(300, 100), k(ESC), k(RIGHT),
+                 {k(SPACE), k(F1), k(ESC), k(F2), k(keys::N), k(F3), k(keys::X), k(F4), k(keys::X),
+                  k(F10), k(keys::N), k(ESC), k(ESC), right_at(300, 100), k(ESC), k(RIGHT),
                   k(SPACE), k(ENTER)},
                  0b0011},
         PickCase{"TwoCardsClicksOnCellsTwoAndThreeDoNothing", 2,
@@ -190,7 +192,7 @@ TEST_P(WholeHand, IsTakenAtOnce) {
     const WholeCase& c = GetParam();
     deal(c.kmax, c.ourk);
     give(c.inputs);
-    qor_test::press(KEY_Y);
+    qor_test::press(keys::Y);
     YouInput();
     expect_taken((1u << c.kmax) - 1);
     EXPECT_EQ(qor_test::pending(), 1);
@@ -208,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Select, OverlayIsAndedOverTheTakenCardAndTheCardRedrawnWhenPutBack) {
-    OutCard(static_cast<i16>(card_x(1)), 250, YOURCARDS[1].suit, YOURCARDS[1].rank);
-    const Image face = grab(card_x(1), 250, card_x(1) + 60, 314);
+    OutCard(static_cast<i16>(hand_x(1)), YOUR_ROW, YOURCARDS[1].suit, YOURCARDS[1].rank);
+    const Image face = grab(hand_x(1), YOUR_ROW, hand_x(1) + CARD_W - 1, YOUR_ROW + CARD_H - 1);
     deal(4, 4);
 
     steps({key(RIGHT), key(SPACE), look([] {
@@ -218,7 +220,7 @@ TEST_F(Select, OverlayIsAndedOverTheTakenCardAndTheCardRedrawnWhenPutBack) {
                EXPECT_TRUE(card_is(2, HAND));
            }),
            key(SPACE), look([&face] {
-               EXPECT_EQ(grab(card_x(1), 250, card_x(1) + 60, 314), face);
+               EXPECT_EQ(grab(hand_x(1), YOUR_ROW, hand_x(1) + CARD_W - 1, YOUR_ROW + CARD_H - 1), face);
                EXPECT_EQ(YOURMOVE[1].rank, -1);
            }),
            key(RIGHT), key(SPACE), key(ENTER)});
@@ -276,7 +278,7 @@ TEST_F(Select, HiddenKeyTurnsTheComputersHandUpAndDownAgain) {
 
 TEST_F(Select, KeysTypedBeforeAreDroppedAndKeysTypedAheadAreHandledInTurn) {
     plat::key_arrived(SPACE);
-    steps({keys({RIGHT, SPACE, RIGHT, SPACE, ENTER})});
+    steps({qor_steps::keys({RIGHT, SPACE, RIGHT, SPACE, ENTER})});
     YouInput();
     expect_taken(0b0110);
 }

@@ -82,19 +82,19 @@ TEST_P(ExitAnswers, YesEndsTheProgramNoGoesOn) {
 
 // Still open after Enter, Space and another key: the no that follows must be needed.
 INSTANTIATE_TEST_SUITE_P(
-    Exit, ExitAnswers, ::testing::ValuesIn(yes_no_answers(L, R, KEY_X, Wait::ExitQuery)),
+    Exit, ExitAnswers, ::testing::ValuesIn(yes_no_answers(L, R, keys::X, Wait::ExitQuery)),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The title-screen form: after a no the title stays in charge; a key or a
 // right click asks again, a left click ends the call.
 TEST_F(ExitQuery, TheTitleFormAsksAgainUntilALeftClick) {
     const Pixels before = screen_now();
-    steps(seq({{look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(KEY_N),
+    steps(seq({{look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(keys::N),
                 look([&] {
                     EXPECT_EQ(WAITING, Wait::ExitTitle);
                     EXPECT_TRUE(screen_now() == before);
                 }),
-                key(KEY_X), look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(ESC)},
+                key(keys::X), look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); }), key(ESC)},
                click(500, 300, true),
                {look([] { EXPECT_EQ(WAITING, Wait::ExitQuery); })},
                click(320, 190),  // outside: a no
@@ -107,7 +107,7 @@ TEST_F(ExitQuery, TheTitleFormAsksAgainUntilALeftClick) {
 }
 
 TEST_F(ExitQuery, TheTitleFormEndsTheProgramOnAYesAskedAgain) {
-    steps(seq({{key(KEY_N)}, click(500, 300, true), {key(KEY_Y)}}));
+    steps(seq({{key(keys::N)}, click(500, 300, true), {key(keys::Y)}}));
     EXPECT_THROW(ExON(2), dos::ProgramEnd);
     EXPECT_EQ(last_event(), "{\"ev\":\"exit\"}");
 }
@@ -126,7 +126,7 @@ bool feed() {
     highest = std::max(highest, here);
     const bool last = cycles_left == 0;
     switch (phase++ % 3) {
-        case 0: plat::key_arrived(KEY_N); break;  // the query's no
+        case 0: plat::key_arrived(keys::N); break;  // the query's no
         case 1:                                    // over the title: press...
             plat::pointer_moved(500, 300);
             plat::buttons_changed(last ? 1 : 2);

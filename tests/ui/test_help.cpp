@@ -171,7 +171,7 @@ TEST_P(HelpPages, ShowTheirLinesFromTheirFirstRow) {
         EXPECT_GT(count(161, 115, 163, 237, 8), 0);
     }));
     s.push_back(key(ESC));
-    s.push_back(key(KEY_X));
+    s.push_back(key(keys::X));
     steps(s);
     getch();
     EXPECT_EQ(steps_left(), 0);
@@ -213,7 +213,7 @@ TEST_F(HelpWindow, PgUpOnTheFirstPageAndPgDnOnTheLastChangeNothing) {
                     EXPECT_EQ(WAITING, Wait::Help);
                     EXPECT_TRUE(area(L, T, R, B) == last);
                 }),
-                key(ESC), key(KEY_X)}}));
+                key(ESC), key(keys::X)}}));
     getch();
     EXPECT_EQ(steps_left(), 0);
 }
@@ -241,7 +241,7 @@ TEST_P(HelpClicks, OnlyTheButtonsTurnThePage) {
                     EXPECT_EQ(WAITING, Wait::Help);
                     EXPECT_TRUE(area(L, T, R, B) == pages[c.page]);
                 }),
-                key(ESC), key(KEY_X)}}));
+                key(ESC), key(keys::X)}}));
     getch();
     EXPECT_EQ(steps_left(), 0);
 }
@@ -277,7 +277,7 @@ TEST_P(HelpCloses, AndThePauseGoesOn) {
         EXPECT_EQ(WAITING, Wait::Getch);
         EXPECT_TRUE(screen_now() == before);
     }));
-    s.push_back(key(KEY_X));
+    s.push_back(key(keys::X));
     steps(s);
     getch();
     EXPECT_EQ(steps_left(), 0);
@@ -301,12 +301,12 @@ TEST_F(HelpWindow, PutsTheJustificationBackToCentre) {
         setfillstyle(SOLID_FILL, 0);
         bar(0, 0, 120, 40);
         setcolor(15);
-        settextstyle(SMALL_FONT, 0, 5);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 5);
         outtextxy(60, 20, "Qor");
         return area(0, 0, 120, 40);
     };
     const Pixels centred = sample();
-    steps({key(F1), key(ESC), key(KEY_X)});
+    steps({key(F1), key(ESC), key(keys::X)});
     getch();
     EXPECT_TRUE(sample() == centred);
 }

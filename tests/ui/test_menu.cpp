@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/menu.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
 
@@ -22,7 +23,7 @@ constexpr int L = 220, T = 126, R = 418, B = 219;
 unsigned highlighted() {
     unsigned mask = 0;
     for (int k = 0; k < 5; ++k) {
-        const int top = 137 + 14 * k;
+        const int top = menu_bar_y(k);
         if (count(232, top, 407, top + 13, 14) == 0 && count(232, top, 407, top + 13, 9) > 0)
             mask |= 1u << k;
     }
@@ -38,7 +39,7 @@ protected:
         for (int i = 0; i < downs; ++i) s.push_back(key(DOWN));
         s.push_back(look([&] { got = area(L, T, R, B); }));
         s.push_back(key(ESC));
-        s.push_back(key(KEY_X));
+        s.push_back(key(keys::X));
         steps(s);
         getch();
         return got;
@@ -59,7 +60,7 @@ TEST_F(Menu, UpOnTheFirstItemWrapsToTheLastAndDownBack) {
                EXPECT_EQ(WAITING, Wait::Getch);
                EXPECT_TRUE(screen_now() == before);
            }),
-           key(KEY_X)});
+           key(keys::X)});
     getch();
     EXPECT_EQ(steps_left(), 0);
     EXPECT_TRUE(screen_now() == before);
@@ -94,7 +95,7 @@ TEST_P(MenuSound, F3RewritesTheSoundItemAndKeepsTheHighlight) {
         EXPECT_TRUE(area(L, T, R, B) == on);
     }));
     s.push_back(key(ESC));
-    s.push_back(key(KEY_X));
+    s.push_back(key(keys::X));
     steps(s);
     getch();
     EXPECT_EQ(steps_left(), 0);
@@ -117,11 +118,11 @@ TEST_P(MenuRuns, TheLastItemAsksAndANoReturnsToTheOpenMenu) {
                EXPECT_EQ(WAITING, Wait::ExitQuery);
                shot("menu_exit_query");
            }),
-           key(KEY_N), look([&] {
+           key(keys::N), look([&] {
                EXPECT_EQ(WAITING, Wait::Menu);
                EXPECT_TRUE(area(L, T, R, B) == menu);
            }),
-           key(ESC), key(KEY_X)});
+           key(ESC), key(keys::X)});
     getch();
     EXPECT_EQ(steps_left(), 0);
     EXPECT_TRUE(screen_now() == before);
@@ -161,7 +162,7 @@ TEST_P(MenuClicks, ALeftClickOnAnItemRunsIt) {
         }
     }));
     s.push_back(key(ESC));
-    s.push_back(key(KEY_X));
+    s.push_back(key(keys::X));
     steps(s);
     getch();
     EXPECT_EQ(steps_left(), 0);
@@ -174,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ItemClick{"HelpAtTheTopLeftCorner", 232, 137, 0, Wait::Help, ESC},
                       ItemClick{"HelpOnItsLastRow", 320, 150, 0, Wait::Help, ESC},
                       ItemClick{"ChangeOfPlayerOnItsFirstRow", 320, 151, 1, Wait::ChangePlayer,
-                                KEY_N},
+                                keys::N},
                       ItemClick{"Sound", 300, 170, 2, Wait::Menu, 0},
-                      ItemClick{"TopTenAtTheRightEdge", 406, 184, 3, Wait::TopTen, KEY_X},
-                      ItemClick{"ExitOnTheLastRow", 320, 205, 4, Wait::ExitQuery, KEY_N}),
+                      ItemClick{"TopTenAtTheRightEdge", 406, 184, 3, Wait::TopTen, keys::X},
+                      ItemClick{"ExitOnTheLastRow", 320, 205, 4, Wait::ExitQuery, keys::N}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // What closes the menu and what does not. Inside the box but off the items,
@@ -208,7 +209,7 @@ TEST_P(MenuCloses, OnlyEscARightClickOrAClickOutside) {
         }
     }));
     if (!c.closes) s.push_back(key(ESC));
-    s.push_back(key(KEY_X));
+    s.push_back(key(keys::X));
     steps(s);
     getch();
     EXPECT_EQ(steps_left(), 0);
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"LeftClickRightOfTheItems", click(407, 170), false},
                       CloseCase{"LeftClickAboveTheItems", click(320, 136), false},
                       CloseCase{"LeftClickBelowTheItems", click(320, 206), false},
-                      CloseCase{"AnotherKey", {key(KEY_X)}, false}),
+                      CloseCase{"AnotherKey", {key(keys::X)}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Opened by a right click during the pause, the menu lets the pause go on:
@@ -238,7 +239,7 @@ TEST_F(Menu, OpenedByARightClickThePauseGoesOnAfterIt) {
     const Pixels before = screen_now();
     steps(seq({click(100, 300, true),
                {look([] { EXPECT_EQ(WAITING, Wait::Menu); }), key(ESC),
-                look([] { EXPECT_EQ(WAITING, Wait::Getch); }), key(KEY_X)}}));
+                look([] { EXPECT_EQ(WAITING, Wait::Getch); }), key(keys::X)}}));
     getch();
     EXPECT_EQ(steps_left(), 0);
     EXPECT_TRUE(screen_now() == before);

@@ -44,7 +44,7 @@ TEST_F(SoundSwitch, EachF3DuringAPauseSwitchesAndThePauseGoesOn) {
                     EXPECT_TRUE(area(L, T, R, B) == off);
                 })},
                click(300, 100, true),
-               {look([] { EXPECT_EQ(WAITING, Wait::Getch); }), key(KEY_X)}}));
+               {look([] { EXPECT_EQ(WAITING, Wait::Getch); }), key(keys::X)}}));
     getch();
     EXPECT_EQ(steps_left(), 0);
     EXPECT_FALSE(off == on);

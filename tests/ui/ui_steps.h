@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "tests/support/steps.h"
 
 namespace ui_test {
@@ -30,10 +31,14 @@ using qor_steps::Step;
 using qor_steps::steps;
 using qor_steps::steps_left;
 
-// Key codes the shared fixture does not name.
-inline constexpr std::uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00,
-                               F5 = 0x3F00, F10 = 0x4400, KEY_X = 0x2D78, KEY_Y = 0x1579,
-                               KEY_N = 0x316E,
-                               HIDDEN = 0x00F2;
+// Key codes the shared fixture does not name; letters as keys::X, keys::Y...
+using keys::F1;
+using keys::F10;
+using keys::F2;
+using keys::F3;
+using keys::F4;
+using keys::F5;
+// The selection's hidden key.
+inline constexpr std::uint16_t HIDDEN = keys::ALT_242;
 
 }  // namespace ui_test

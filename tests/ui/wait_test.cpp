@@ -23,9 +23,9 @@ using qor_test::press;
 using Getch = Table;
 
 TEST_F(Getch, DropsKeysTypedBeforeIt) {
-    plat::key_arrived(KEY_Y);
+    plat::key_arrived(keys::Y);
     plat::key_arrived(qor_test::SPACE);
-    press(KEY_X);
+    press(keys::X);
     getch();
     EXPECT_EQ(pending(), 0);  // it needed the new key
     EXPECT_EQ(bioskey(1), 0);
@@ -36,7 +36,7 @@ TEST_F(Getch, EndsOnAPlainKeyWithTheCursorHiddenAgain) {
                EXPECT_EQ(WAITING, Wait::Getch);
                EXPECT_TRUE(plat::mouse_view().shown);
            }),
-           key(KEY_X)});
+           key(keys::X)});
     WAITING = Wait::Select;  // a wait already running underneath
     getch();
     EXPECT_EQ(WAITING, Wait::Select);
@@ -58,19 +58,19 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 class GetchKeys : public Table, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(GetchKeys, OnlyAPlainKeyEndsThePause) {
-    if (GetParam().hot) press({GetParam().code, GetParam().close, KEY_X, KEY_Y});
-    else press({GetParam().code, KEY_X, KEY_Y});
+    if (GetParam().hot) press({GetParam().code, GetParam().close, keys::X, keys::Y});
+    else press({GetParam().code, keys::X, keys::Y});
     getch();
     EXPECT_EQ(pending(), GetParam().hot ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Getch, GetchKeys,
                          ::testing::Values(KeyCase{"Esc", qor_test::ESC, true, qor_test::ESC},
-                                           KeyCase{"F1", F1, true, KEY_X},
-                                           KeyCase{"F2", F2, true, KEY_N},
-                                           KeyCase{"F3", F3, true, KEY_X},
-                                           KeyCase{"F4", F4, true, KEY_X},
-                                           KeyCase{"F10", F10, true, KEY_N},
+                                           KeyCase{"F1", F1, true, keys::X},
+                                           KeyCase{"F2", F2, true, keys::N},
+                                           KeyCase{"F3", F3, true, keys::X},
+                                           KeyCase{"F4", F4, true, keys::X},
+                                           KeyCase{"F10", F10, true, keys::N},
                                            KeyCase{"F5", F5, false},
                                            KeyCase{"Enter", qor_test::ENTER, false},
                                            KeyCase{"Hidden", HIDDEN, false}),
@@ -78,27 +78,27 @@ INSTANTIATE_TEST_SUITE_P(Getch, GetchKeys,
 
 TEST_F(Getch, HotKeysInARowGoOnAsOften) {
     // Each window closes on the next key, which the pause then drops.
-    press({F3, F3, F4, qor_test::ESC, F3, KEY_X, KEY_X, KEY_Y});
+    press({F3, F3, F4, qor_test::ESC, F3, keys::X, keys::X, keys::Y});
     getch();
     EXPECT_EQ(pending(), 1);
 }
 
 TEST_F(Getch, ALeftClickEndsItOnlyAtTheRelease) {
     click(300, 100);
-    press(KEY_Y);
+    press(keys::Y);
     getch();
     EXPECT_EQ(pending(), 1);  // press and release both taken, the key not
 }
 
 TEST_F(Getch, ARightClickOpensTheMenuAndThePauseGoesOn) {
     click(300, 100, true);
-    press({qor_test::ESC, KEY_X, KEY_Y});
+    press({qor_test::ESC, keys::X, keys::Y});
     getch();
     EXPECT_EQ(pending(), 1);
 }
 
 TEST_F(Getch, BothButtonsReleasedTogetherAreALeftClick) {
-    steps({buttons_at(3, 300, 100), buttons(0), key(KEY_X)});
+    steps({buttons_at(3, 300, 100), buttons(0), key(keys::X)});
     getch();
     EXPECT_EQ(steps_left(), 1);
 }
@@ -106,7 +106,7 @@ TEST_F(Getch, BothButtonsReleasedTogetherAreALeftClick) {
 TEST_F(Getch, WithoutAMouseOnlyKeysEndItAndTheCursorNeverShows) {
     MOUSE = 0;
     steps({buttons_at(1, 300, 100), buttons(0), buttons(2), buttons(0),
-           look([] { EXPECT_FALSE(plat::mouse_view().shown); }), key(KEY_X), key(KEY_Y)});
+           look([] { EXPECT_FALSE(plat::mouse_view().shown); }), key(keys::X), key(keys::Y)});
     getch();
     EXPECT_EQ(steps_left(), 1);
     EXPECT_EQ(SHOW, 0);
@@ -142,7 +142,7 @@ bool feed() {
     }
     if (ended) return false;
     ended = true;
-    plat::key_arrived(KEY_X);
+    plat::key_arrived(keys::X);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/headless/png_writer.h"
+#include "platform/keys.h"
 #include "platform/surface.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/steps.h"
@@ -30,10 +31,14 @@
 
 namespace win_test {
 
-// Key codes the shared fixture does not name.
-inline constexpr std::uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F10 = 0x4400,
-                               PGUP = 0x4900, PGDN = 0x5100, KEY_X = 0x2D78, KEY_Y = 0x1579,
-                               KEY_N = 0x316E;
+// Key codes the shared fixture does not name; letters as keys::X, keys::Y...
+using keys::F1;
+using keys::F10;
+using keys::F2;
+using keys::F3;
+using keys::F4;
+using keys::PGDN;
+using keys::PGUP;
 using qor_test::DOWN;
 using qor_test::ENTER;
 using qor_test::ESC;
@@ -85,9 +90,9 @@ inline void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
 // right click no.
 inline std::vector<Answer> yes_no_answers(int left, int right, std::uint16_t other, Wait query) {
     const std::vector<Step> ignored_then_no = {key(ENTER), key(SPACE), key(other),
-                                               look([query] { EXPECT_EQ(WAITING, query); }), key(KEY_N)};
-    return {Answer{"Y", {key(KEY_Y)}, true},
-            Answer{"N", {key(KEY_N)}, false},
+                                               look([query] { EXPECT_EQ(WAITING, query); }), key(keys::N)};
+    return {Answer{"Y", {key(keys::Y)}, true},
+            Answer{"N", {key(keys::N)}, false},
             Answer{"Esc", {key(ESC)}, false},
             Answer{"EnterSpaceAndOtherKeysAreIgnored", ignored_then_no, false},
             Answer{"ClickOnTheTopLeftCorner", click(left, 163), true},
@@ -112,7 +117,7 @@ inline std::vector<Step> answered(std::uint16_t open, std::function<void()> on_o
             EXPECT_EQ(WAITING, Wait::Getch);
             EXPECT_TRUE(screen_now() == before);
         }));
-        s.push_back(key(KEY_X));
+        s.push_back(key(keys::X));
     }
     return s;
 }
@@ -168,7 +173,7 @@ protected:
     }
 
     static void draw_table() {
-        setfillstyle(SOLID_FILL, 9);
+        setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
         KMAX = 4;
         OURK = 4;
@@ -188,7 +193,7 @@ protected:
             ++n;
         }
         setcolor(14);
-        settextstyle(SMALL_FONT, 0, 5);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 5);
         outtextxy(320, 240, "0123456789 qor");
     }
 };
