@@ -8,6 +8,11 @@
 // pixels; any change of the bytes (getimage into the buffer, bytes edited in
 // place, another buffer at the same address) makes the comparison fail and
 // the block is decoded afresh, so what is drawn is always the buffer as it is.
+// Decoding every put instead takes a card put from about 0.16 to 2.3 us and
+// self-play from over 1,000 matches a second to under 300
+// (bench/render_bench, bench/selfplay_bench.sh); RenderExact's
+// PutimageShowsTheBufferAsItIsNow (tests/platform/test_render_exact.cpp)
+// holds the kept pixels to a put decoded pixel by pixel.
 #include <algorithm>
 #include <array>
 #include <bit>

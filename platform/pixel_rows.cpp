@@ -10,6 +10,19 @@
 namespace plat::rows {
 namespace {
 
+// One row of 1 to 7 bytes, in at most three stores.
+void fill_short(std::uint8_t* d, std::size_t n, std::uint8_t value) {
+    const std::uint32_t four = 0x01010101u * value;
+    if (n >= 4) {
+        std::memcpy(d, &four, 4);
+        std::memcpy(d + n - 4, &four, 4);
+    } else {  // 1 to 3 bytes: the first, the middle and the last
+        d[0] = value;
+        d[n / 2] = value;
+        d[n - 1] = value;
+    }
+}
+
 #if defined(QOR_X86_VECTORS)
 __m128i load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store16(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -122,25 +135,13 @@ std::uint64_t apply(std::uint64_t a, std::uint64_t b) {
     else return a & b;
 }
 
-#if defined(QOR_X86_VECTORS)
-template <int Op>
-__m128i apply(__m128i a, __m128i b) {
-    if constexpr (Op == 1) return _mm_xor_si128(a, b);
-    else if constexpr (Op == 2) return _mm_or_si128(a, b);
-    else return _mm_and_si128(a, b);
-}
-#endif
-
-// XOR is not idempotent, so these take each byte once: whole 16-byte and
-// 8-byte pieces, then the rest byte by byte.
+// XOR is not idempotent, so these take each byte once: whole 8-byte words,
+// then the rest byte by byte.
 template <int Op>
 void combine_rows_of(std::uint8_t* d, std::size_t d_stride, const std::uint8_t* s,
                      std::size_t s_stride, std::size_t n, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
         std::size_t i = 0;
-#if defined(QOR_X86_VECTORS)
-        for (; i + 16 <= n; i += 16) store16(d + i, apply<Op>(load16(d + i), load16(s + i)));
-#endif
         for (; i + 8 <= n; i += 8) {
             std::uint64_t a, b;
             std::memcpy(&a, d + i, 8);

@@ -1,15 +1,20 @@
 // Runs of rows of pixel indices written into the screen: copies, fills and
 // the XOR, OR and AND of a block. putimage and bar spend most of their time
-// here. The rows are short (a card is 61 pixels wide) and far apart in
-// memory, so they are written in whole vector-sized pieces, the last piece
-// overlapping the one before, and the cache lines of a row a few rows ahead
-// are asked for while a row is written. Where the processor has 32-byte
-// vectors they are used, chosen once at run time.
+// here: the row copy is the largest single cost of self-play. The rows are
+// short (a card is 61 pixels wide), so copies and fills are written in whole
+// pieces, the last piece overlapping the one before; where the processor
+// has 32-byte vectors (chosen once at run time) the pieces are 32 bytes.
+// Measured against one memcpy or memset per row and against 16-byte pieces
+// only (bench/render_bench, bench/selfplay_bench.sh, alternate runs), the
+// 32-byte pieces put a card in about half the time and keep self-play above
+// 1,000 matches/s; the XOR, OR and AND gain nothing measurable from vectors
+// and take 8-byte words. RenderExact (tests/platform/test_render_exact.cpp)
+// checks every run length against a byte loop, and every put against a
+// pixel-by-pixel reference.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace plat::rows {
 
@@ -22,18 +27,5 @@ void combine(std::uint8_t* d, std::size_t d_stride, const std::uint8_t* s, std::
              std::size_t n, std::size_t rows, int op);
 void fill(std::uint8_t* d, std::size_t d_stride, std::size_t n, std::size_t rows,
           std::uint8_t value);
-
-// One row of 1 to 7 bytes, in at most three stores.
-inline void fill_short(std::uint8_t* d, std::size_t n, std::uint8_t value) {
-    const std::uint32_t four = 0x01010101u * value;
-    if (n >= 4) {
-        std::memcpy(d, &four, 4);
-        std::memcpy(d + n - 4, &four, 4);
-    } else {  // 1 to 3 bytes: the first, the middle and the last
-        d[0] = value;
-        d[n / 2] = value;
-        d[n - 1] = value;
-    }
-}
 
 }  // namespace plat::rows

@@ -184,7 +184,13 @@ Box stroke_box(const StrokeFont& f, const plat::fonts::StrokeGlyph& g, const Sca
 // always start on a whole pixel and every step of their drawing depends only
 // on differences, so the ink relative to the glyph's origin (the pen position
 // on the baseline, or the top left of a bitmap cell) is the same wherever the
-// glyph is drawn.
+// glyph is drawn. Rasterising the glyphs at every call instead (bitmap
+// glyphs square by square, stroke glyphs line by line, their ink made anew
+// for the spacing) takes a card label from about 60 ns to 900 and self-play
+// from over 1,000 matches a second to about 400 (bench/render_bench,
+// bench/selfplay_bench.sh); RenderExact's SceneMatchesThePlainAlgorithms
+// (tests/platform/test_render_exact.cpp) holds the kept glyphs to hashes
+// recorded from straight drawing, at every font, size and screen edge.
 struct Raster {
     long left = 0, top = 0;  // of the mask, from the glyph's origin
     long w = 0, h = 0;       // 0 x 0: no ink

@@ -1,6 +1,7 @@
 // The fast paths of the surface (decoded blocks kept for reuse, glyphs kept
-// rasterised, the flood fill's spans) must draw exactly what the plain
-// algorithms draw. Two kinds of check:
+// rasterised, the flood fill's word masks, the row writers' overlapping
+// pieces) must draw exactly what the plain algorithms draw. Three kinds of
+// check:
 // - a fixed scene of the calls the game makes, with the screen's hash and
 //   the changed area after every step recorded from the plain algorithms
 //   (the drawing code as it was before the fast paths); a deliberate change
@@ -8,7 +9,9 @@
 // - putimage and floodfill against small reference versions kept here, on
 //   random screens, with the same buffers changed between calls the way the
 //   game changes them (getimage into a buffer that was put before, bytes
-//   edited in place, a vector that moves).
+//   edited in place, a vector that moves);
+// - the row writers against byte loops, at every run length a row of the
+//   screen can have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pixel_rows.h"
 #include "platform/saved_block.h"
 #include "tests/platform/surface_fixture.h"
 
@@ -442,6 +446,43 @@ TEST_F(RenderExact, FloodfillFillsTheSameRegionAsABreadthFirstSearch) {
         floodfill(x, y, border);
         reference_floodfill(want, x, y, border, colour);
         ASSERT_EQ(pixels(), want) << "fill " << n << " from " << x << "," << y;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The row writers against byte loops
+
+// Copies, fills and the three combinations of a few rows of every length,
+// at every alignment within a 32-byte piece, between random rows: the bytes
+// written are the loop's, and not one byte beside the rows changes.
+TEST(RenderRows, EveryRunLengthWritesWhatAByteLoopWrites) {
+    constexpr std::size_t STRIDE = SCREEN_W + 40, ROWS = 3;
+    Rng r{4242};
+    auto random_bytes = [&r](std::size_t n) {
+        std::vector<std::uint8_t> v(n);
+        for (auto& b : v) b = static_cast<std::uint8_t>(r.next() >> 5);
+        return v;
+    };
+    const std::vector<std::uint8_t> src = random_bytes(STRIDE * ROWS + 64);
+    for (std::size_t n = 1; n <= SCREEN_W; n += n < 80 ? 1 : 37) {
+        for (std::size_t at = 0; at < 32; at += n < 80 ? 1 : 7) {
+            for (int op = 0; op <= 4; ++op) {  // 0 copy, 1..3 combine, 4 fill
+                std::vector<std::uint8_t> got = random_bytes(STRIDE * ROWS + 64), want = got;
+                const auto value = static_cast<std::uint8_t>(r.next());
+                std::uint8_t* d = got.data() + at;
+                const std::uint8_t* s = src.data() + (at * 5 + 3) % 32;
+                if (op == 0) plat::rows::copy(d, STRIDE, s, STRIDE, n, ROWS);
+                else if (op == 4) plat::rows::fill(d, STRIDE, n, ROWS, value);
+                else plat::rows::combine(d, STRIDE, s, STRIDE, n, ROWS, op);
+                for (std::size_t row = 0; row < ROWS; ++row)
+                    for (std::size_t i = 0; i < n; ++i) {
+                        std::uint8_t& w = want[at + row * STRIDE + i];
+                        const std::uint8_t v = s[row * STRIDE + i];
+                        w = op == 0 ? v : op == 1 ? w ^ v : op == 2 ? w | v : op == 3 ? w & v : value;
+                    }
+                ASSERT_EQ(got, want) << "n " << n << " at " << at << " op " << op;
+            }
+        }
     }
 }
 
