@@ -13,9 +13,9 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ void getch() {
 
 void Scan() {
     switch (bioskey(0) / 256) {
-        case 1: Menu(1); break;
-        case 59: Help(1); break;
-        case 60: NewPlayer(1); break;
-        case 61: SoundOnOff(1); break;
-        case 62: TopTen(1); break;
-        case 68: ExON(1); break;
+        case 1: HOOKS.menu(1); break;
+        case 59: HOOKS.help(1); break;
+        case 60: HOOKS.new_player(1); break;
+        case 61: HOOKS.sound(1); break;
+        case 62: HOOKS.top_ten(1); break;
+        case 68: HOOKS.exit(1); break;
         default: break;  // any other key is used up
     }
 }

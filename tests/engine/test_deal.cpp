@@ -2,6 +2,7 @@
 // main loop that strings them together.
 #include <gtest/gtest.h>
 
+#include "app/unwind.h"
 #include "engine/deal.h"
 #include "platform/dos.h"
 #include "records/sav_format.h"
