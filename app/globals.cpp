@@ -11,10 +11,5 @@ PlayerRecord REC[10] = {};
 PlayerRecord PLAYER = {};
 char TEXT[70][41] = {};
 
-// Keys below 17 keep every scrambled name and password byte within 32..255.
-const i16 CODE[15] = {3, 11, 7, 14, 2, 9, 16, 5, 12, 1, 15, 6, 10, 4, 13};
-const i16 CODE2[20] = {1907, -311, 4127, 733, -2291, 59,   3313, -977, 181,  2719,
-                       -53,  1451, 617,  -3761, 29, 4093, -1213, 877, 2347, -409};
-
 Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
 std::array<Image, 4> SUIT;

@@ -51,12 +51,11 @@ extern PlayerRecord REC[10];
 extern PlayerRecord PLAYER;
 // Help lines (67 are used), each up to 40 characters and a zero.
 extern char TEXT[70][41];
-// Key tables: names and passwords, the stored texts, the keyed sum.
-extern const i16 CODE[15];
 // The keys of the stored texts, which are scrambled with them as the program
 // is compiled; keys below 15 keep every stored text byte above 0.
+// (The keys of the names, CODE, and of the keyed sum, CODE2, are the
+// records' own: records/sav_format.h, records/sums.h.)
 inline constexpr i16 CODE1[15] = {5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8, 4, 12};
-extern const i16 CODE2[20];
 // Images.
 extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
 extern std::array<Image, 4> SUIT;

@@ -13,6 +13,7 @@
 #include "app/busy_window.h"
 #include "app/options.h"
 #include "app/record.h"
+#include "app/startup.h"
 #include "app/run_options.h"
 #include "app/trace.h"
 #include "engine/deal.h"
@@ -30,8 +31,13 @@ namespace {
 Options options;
 
 void run_selected() {
-    if (options.demo) run_demo();
-    else MainLoop();
+    if (options.demo) {
+        run_demo();
+        return;
+    }
+    // The start-up once; a change of player goes back into the main loop only.
+    Begin();
+    MainLoop();
 }
 
 // Exit status when another program has the game directory in use.

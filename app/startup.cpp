@@ -9,15 +9,20 @@
 #include "app/trace.h"
 #include "display/cards.h"
 #include "display/title.h"
+#include "engine/deal.h"
 #include "engine/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "records/newplayer.h"
 #include "records/protect.h"
 #include "records/records_file.h"
 #include "records/safe_save.h"
+#include "records/topten.h"
 #include "ui/help.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -35,7 +40,19 @@ void release(Image& img) {
 
 }  // namespace
 
+void install_hooks() {
+    HOOKS.menu = Menu;
+    HOOKS.help = Help;
+    HOOKS.new_player = NewPlayer;
+    HOOKS.sound = SoundOnOff;
+    HOOKS.top_ten = TopTen;
+    HOOKS.exit = ExON;
+    HOOKS.leave_after_scoring = LeaveAfterScoring;
+}
+
 void Begin() {
+    // Before anything can wait: the title screen's right click asks to leave.
+    install_hooks();
     int driver = EGA, mode = EGAHI;
     mouse_status();
     if (MOUSE == 1) dos::printf("\nMOUSE OK\n");

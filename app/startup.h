@@ -1,5 +1,11 @@
 // What runs once before the first deal, and what runs at the end.
 #pragma once
 
+// Begin runs once per run, before the main loop (app/main.cpp): the main
+// loop goes back only as far as the sign-in.
 void Begin();
 void End();
+// Puts the game's windows and LeaveAfterScoring into HOOKS (ui/hooks.h), for
+// the waits below them to call. Begin does it first of all; a test that runs
+// waits without Begin does it itself.
+void install_hooks();

@@ -5,10 +5,6 @@ add_link_options(-fexceptions)
 # size_t is 32 bits wide here: 64-bit sizes narrowed to it stay reported,
 # without failing a build that the native compilers pass.
 add_compile_options(-Wno-error=shorten-64-to-32)
-# The game's libraries link as a group; the WebAssembly linker finds symbols
-# in any order, and takes the group markers as they are.
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 
 # The WebAssembly build runs no program of its own at build time: the native
 # build's tools have made the generated sources and the data files, and these

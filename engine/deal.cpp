@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "app/startup.h"
+#include "app/texts.h"
 #include "app/trace.h"
+#include "app/unwind.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
 #include "engine/continue.h"
@@ -154,11 +155,12 @@ int LeaveAfterScoring() {
     return 1;
 }
 
+// The start-up (Begin, app/startup.h) has run before: the program's entry
+// calls it, from the layer above the engine, once per run.
 void MainLoop() {
     for (;;) {
         scored = false;  // whatever left the last pass, no deal is pending now
         try {
-            if (BEGIN == 0) Begin();
             Begin1();
             OutBaseScore();
             OutNN();

@@ -14,7 +14,3 @@ void EndOfParty();
 // as at its end, without the tones and the dialog. Returns 1 when it booked
 // a match (OutputF has then filed and written the records), else 0.
 int LeaveAfterScoring();
-
-// Thrown by the change of player to leave whatever is running (the deal, the
-// wait, the windows); MainLoop catches it and starts again at the sign-in.
-struct BackToSignIn {};

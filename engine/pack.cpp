@@ -4,7 +4,7 @@
 
 #include "app/trace.h"
 #include "display/table.h"
-#include "engine/qorv.h"
+#include "engine/qorv_hand.h"
 #include "platform/dos.h"
 #include "platform/tone.h"
 

@@ -1,8 +1,7 @@
-// Special hands.
+// Special hands: IfQorv lays one, when either hand holds one, as the lead.
 #pragma once
 
 #include "app/globals.h"
+#include "engine/qorv_hand.h"
 
-i16 IfYourQorv();
-i16 IfMyQorv();
 i16 IfQorv();

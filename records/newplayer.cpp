@@ -2,17 +2,18 @@
 // goes back to the sign-in, whatever is running underneath.
 #include "app/globals.h"
 #include "app/trace.h"
-#include "engine/deal.h"
+#include "app/unwind.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "records/newplayer.h"
 #include "records/records_file.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void NewPlayer(int again) {
         // a match it decided is booked, its records written there and then.
         // Otherwise a player without a finished match has nothing worth
         // keeping, and the match in progress is not booked.
-        const bool booked = LeaveAfterScoring() != 0;
+        const bool booked = HOOKS.leave_after_scoring() != 0;
         const bool store = PLAYER.games > 0;
         if (store && !booked) OutputF();
         trace_player_change(store);

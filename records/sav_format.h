@@ -9,6 +9,10 @@
 #include "app/globals.h"
 #include "platform/textfile.h"
 
+// The keys that scramble the names (and, in the stored form, the passwords).
+// Keys below 17 keep every scrambled name and password byte within 32..255.
+// Every records file depends on them: never change one.
+inline constexpr i16 CODE[15] = {3, 11, 7, 14, 2, 9, 16, 5, 12, 1, 15, 6, 10, 4, 13};
 // The CODE entry that scrambles the first name byte of each place; the
 // bytes after it take the next entries, round after the fifteenth.
 inline constexpr int NAME_KEY_START[10] = {0, 7, 14, 6, 13, 5, 12, 4, 11, 3};

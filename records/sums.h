@@ -8,6 +8,11 @@
 
 #include "platform/textfile.h"
 
+// The keys of the keyed sum. Every sum file depends on them: never change one.
+inline constexpr std::int16_t CODE2[20] = {1907, -311,  4127, 733,  -2291, 59,  3313,
+                                           -977, 181,   2719, -53,  1451,  617, -3761,
+                                           29,   4093,  -1213, 877, 2347,  -409};
+
 // The keyed sum of what the stream delivers from here to its end: every
 // value less its CODE2 key in 16 bits, widened with its sign, the keys taken
 // in turn from the first; the -1 of the read that meets the end counts too,

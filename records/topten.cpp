@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
+#include "records/topten.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -13,7 +14,6 @@
 #include "ui/popup.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
-#include "ui/windows.h"
 
 namespace {
 

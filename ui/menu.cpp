@@ -1,10 +1,13 @@
 // The menu: five items, one highlighted, run by their hot keys, by Enter or
 // Space on the highlight, or by a click. The windows it runs open over it
 // with the argument 0, so they return to the menu instead of waiting again.
+// It opens them as the hot keys do, through HOOKS: the change of player and
+// the top ten belong to the records' screens, a layer above this one.
 #include "app/globals.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "ui/hooks.h"
 #include "ui/menu.h"
 #include "platform/keys.h"
 #include "ui/mouse.h"
@@ -54,11 +57,11 @@ const char* label(int k) {
 
 void run_item(int k) {
     switch (k) {
-        case 0: Help(0); break;
-        case 1: NewPlayer(0); break;
+        case 0: HOOKS.help(0); break;
+        case 1: HOOKS.new_player(0); break;
         case 2: OFsnd(2); break;
-        case 3: TopTen(0); break;
-        default: ExON(0); break;
+        case 3: HOOKS.top_ten(0); break;
+        default: HOOKS.exit(0); break;
     }
 }
 
@@ -97,11 +100,11 @@ void Menu(int again) {
         const int click = WaitInput(x, y);
         if (click == 0) {
             switch (bioskey(0) / 256) {
-                case scan::F1: Help(0); break;
-                case scan::F2: NewPlayer(0); break;
+                case scan::F1: HOOKS.help(0); break;
+                case scan::F2: HOOKS.new_player(0); break;
                 case scan::F3: OFsnd(k); break;
-                case scan::F4: TopTen(0); break;
-                case scan::F10: ExON(0); break;
+                case scan::F4: HOOKS.top_ten(0); break;
+                case scan::F10: HOOKS.exit(0); break;
                 case scan::UP:
                     highlight(k);
                     k = (k + 4) % 5;

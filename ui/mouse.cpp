@@ -6,7 +6,7 @@
 #include "app/globals.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "ui/windows.h"
+#include "ui/hooks.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ int MouseScan(int mode) {
     int left, right, x, y;
     int click = mouse_position(left, right, x, y);
     if (click == 2) {
-        if (mode == 1) Menu(1);
-        else if (mode == 3) ExON(2);
+        if (mode == 1) HOOKS.menu(1);
+        else if (mode == 3) HOOKS.exit(2);
     }
     return click;
 }

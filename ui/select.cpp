@@ -9,10 +9,10 @@
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ void YouInput() {
         }
 
         // Each test is made even when an earlier one has acted.
-        if (scan == scan::ESC || click == 2) Menu(0);
-        if (scan == scan::F1) Help(0);
-        if (scan == scan::F2) NewPlayer(0);
-        if (scan == scan::F3) SoundOnOff(0);
-        if (scan == scan::F4) TopTen(0);
-        if (scan == scan::F10) ExON(0);
+        if (scan == scan::ESC || click == 2) HOOKS.menu(0);
+        if (scan == scan::F1) HOOKS.help(0);
+        if (scan == scan::F2) HOOKS.new_player(0);
+        if (scan == scan::F3) HOOKS.sound(0);
+        if (scan == scan::F4) HOOKS.top_ten(0);
+        if (scan == scan::F10) HOOKS.exit(0);
         if (scan == scan::LEFT || scan == scan::RIGHT) {
             mouse_show(0);
             remove_marker(i);

@@ -2,11 +2,11 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "app/trace.h"
-#include "engine/deal.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/wait.h"
@@ -32,7 +32,7 @@ void ask(Image& saved) {
     if (yes) {
         // A deal scored just before counts as played; a match it decided is
         // booked before the program ends.
-        LeaveAfterScoring();
+        HOOKS.leave_after_scoring();
         trace_exit();
         dos::exit(0);
     }

@@ -14,10 +14,10 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -46,12 +46,12 @@ void getch() {
 
 void Scan() {
     switch (bioskey(0) / 256) {
-        case scan::ESC: Menu(1); break;
-        case scan::F1: Help(1); break;
-        case scan::F2: NewPlayer(1); break;
-        case scan::F3: SoundOnOff(1); break;
-        case scan::F4: TopTen(1); break;
-        case scan::F10: ExON(1); break;
+        case scan::ESC: HOOKS.menu(1); break;
+        case scan::F1: HOOKS.help(1); break;
+        case scan::F2: HOOKS.new_player(1); break;
+        case scan::F3: HOOKS.sound(1); break;
+        case scan::F4: HOOKS.top_ten(1); break;
+        case scan::F10: HOOKS.exit(1); break;
         default: break;  // any other key is used up
     }
 }

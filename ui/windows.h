@@ -1,12 +1,13 @@
-// The pop-up windows that the hot keys and the right button open over the
-// screen. `again` (for ExON, `mode` 1) says the window was opened from the
-// pause of getch: such a window calls ContinueWait() (ui/wait.h) as its last
-// step, so that the pause goes on after it has closed. With 0 it just returns.
+// The pop-up windows of ui/ that the hot keys and the right button open over
+// the screen (the change of player and the top ten, which the hot keys open
+// too, are the records' own: records/newplayer.h, records/topten.h). The
+// waits open all of them through HOOKS (ui/hooks.h). `again` (for ExON,
+// `mode` 1) says the window was opened from the pause of getch: such a window
+// calls ContinueWait() (ui/wait.h) as its last step, so that the pause goes
+// on after it has closed. With 0 it just returns.
 #pragma once
 
 void Menu(int again);        // Esc, the right button
 void Help(int again);        // F1
-void NewPlayer(int again);   // F2: the change of player
 void SoundOnOff(int again);  // F3
-void TopTen(int again);      // F4
 void ExON(int mode);         // F10: the exit query; mode 2 is its title-screen form

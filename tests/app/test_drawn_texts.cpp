@@ -21,6 +21,7 @@
 #include "app/bot.h"
 #include "app/globals.h"
 #include "app/run_options.h"
+#include "app/startup.h"
 #include "app/texts.h"
 #include "display/cards.h"
 #include "engine/deal.h"
@@ -312,7 +313,10 @@ bool noting_bot() {
     return bot();
 }
 
-[[noreturn]] void play() { MainLoop(); }
+[[noreturn]] void play() {
+    Begin();
+    MainLoop();
+}
 
 std::string readable(const char* stored, std::size_t size) {
     std::string s(stored, size);

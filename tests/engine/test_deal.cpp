@@ -2,6 +2,7 @@
 // main loop that strings them together.
 #include <gtest/gtest.h>
 
+#include "app/unwind.h"
 #include "display/table.h"
 #include "engine/deal.h"
 #include "platform/dos.h"

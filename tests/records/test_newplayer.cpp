@@ -15,6 +15,7 @@
 
 #include "app/globals.h"
 #include "app/trace.h"
+#include "app/unwind.h"
 #include "engine/deal.h"
 #include "engine/pack.h"
 #include "platform/keys.h"

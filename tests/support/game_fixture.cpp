@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "display/cards.h"
 #include "platform/backend.h"
 #include "platform/core.h"
@@ -63,6 +64,8 @@ void start_table() {
     queue.clear();
     idle_enters = 0;
     plat::set_feeder(feed);
+    // The windows the waits open, as the start-up installs them.
+    install_hooks();
     initgraph(EGA, EGAHI);
     setpalette(8, 0);
     setpalette(9, 16);

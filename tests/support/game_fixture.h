@@ -13,9 +13,10 @@ namespace qor_test {
 // Installs the headless backend (virtual clock, no script), opens the surface
 // with the palette of play (9 dark green, 7 bright green, 8 black), centred
 // text, blank image blocks of the right sizes in CARD, CARD1, SUIT, POINT and
-// RCARD, and a feeder that hands over the queued input one item per wait and
-// presses Enter when the queue is empty. A run that keeps waiting after 2000
-// such Enters ends (the test fails rather than hangs).
+// RCARD, a feeder that hands over the queued input one item per wait and
+// presses Enter when the queue is empty, and the game's windows in HOOKS for
+// the waits to open (install_hooks). A run that keeps waiting after 2000 such
+// Enters ends (the test fails rather than hangs).
 void start_table();
 // Loads the real cards.pic of the build's game directory into the images.
 void load_cards();

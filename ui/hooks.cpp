@@ -1,0 +1,3 @@
+#include "ui/hooks.h"
+
+Hooks HOOKS = {};
