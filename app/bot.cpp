@@ -410,10 +410,6 @@ void plan_help() {
 
 // How often each wait was planned for, on stderr as the run leaves: the
 // soak's evidence that every window was reached.
-constexpr const char* WAIT_NAMES[] = {
-    "None",     "Getch",          "Select",   "SaveFailed", "Title", "SignInChoose",
-    "SignInName", "SignInPassword", "Continue", "Menu",       "Help",  "SoundMessage",
-    "TopTen",   "ExitQuery",      "ExitTitle", "ChangePlayer"};
 constexpr std::size_t WAIT_KINDS = std::size(WAIT_NAMES);
 long planned[WAIT_KINDS] = {};
 
