@@ -5,7 +5,7 @@
 
 void Beginning();
 i16 N_(i16 score);
-void ScoreDeal();     // step 9 of the loop: rating, stake multiplier, penalty points
+void ScoreDeal();     // a finished deal: rating, stake multiplier, penalty points
 void EndOfParty();
 [[noreturn]] void MainLoop();
 // Called by the change of player and the exit when answered yes, before they

@@ -2,9 +2,8 @@
 // the XOR, OR and AND of a block. putimage and bar spend most of their time
 // here. The rows are short (a card is 61 pixels wide) and far apart in
 // memory, so they are written in whole vector-sized pieces, the last piece
-// overlapping the one before, and the cache lines of a row a few rows ahead
-// are asked for while a row is written. Where the processor has 32-byte
-// vectors they are used, chosen once at run time.
+// overlapping the one before. Where the processor has 32-byte vectors they
+// are used, chosen once at run time.
 #pragma once
 
 #include <cstddef>

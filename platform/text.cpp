@@ -480,11 +480,11 @@ void log_text(const plat::DrawState& d, int x, int y, const char* text, const pl
 void plat::log_texts(std::vector<DrawnText>* log) { text_log = log; }
 
 // An unknown font is taken as the bitmap font. Sizes run to 10; the bitmap font
-// has no user size, so its size is at least 1.
-void settextstyle(int font, int direction, int size) {
+// has no user size, so its size is at least 1. Text is always drawn
+// horizontally: the game asks for no other direction.
+void settextstyle(int font, int, int size) {
     plat::DrawState& d = plat::draw_state();
     d.font = (font == TRIPLEX_FONT || font == SMALL_FONT) ? font : DEFAULT_FONT;
-    d.direction = direction;
     d.size = std::clamp(size, d.font == DEFAULT_FONT ? 1 : USER_CHAR_SIZE, MAX_SIZE);
 }
 
