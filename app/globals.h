@@ -1,5 +1,5 @@
-// Every global variable of the game, with the values they have at program start
-// in globals.cpp. The game is plain functions over this state: one thread, no
+// Every global variable of the game; ResetGlobals gives their values at
+// program start. The game is plain functions over this state: one thread, no
 // owner but the program.
 #pragma once
 
@@ -60,3 +60,10 @@ extern const i16 CODE2[20];
 // Images.
 extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
 extern std::array<Image, 4> SUIT;
+
+// Sets every global above to its value at program start: the switches off but
+// the sound (SND 1), the stake multiplier 1, everything else 0, empty or null.
+// The images are emptied; the pack is only forgotten, not released: free it
+// first (FreePack). Runs as the program is loaded; tests run it to start from
+// the same state.
+void ResetGlobals();

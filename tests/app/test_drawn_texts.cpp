@@ -322,7 +322,7 @@ std::string readable(const char* stored, std::size_t size) {
 class Tour : public ::testing::Test {
 protected:
     void SetUp() override {
-        startup_test::reset_switches();
+        startup_test::reset_globals();
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
         dir_ = std::make_unique<qor_test::GameDirectory>();
@@ -348,13 +348,10 @@ protected:
         plat::headless::stop();
         plat::reset_input_state();
         FreePack();
-        for (Image* img : {&CARD, &CARD1, &RCARD, &XCARD, &POINT, &BAR, &BAR1, &SUIT[0], &SUIT[1],
-                           &SUIT[2], &SUIT[3]})
-            img->clear();
         for (std::size_t i = 0; i < 7; ++i)
             std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        startup_test::reset_switches();
+        startup_test::reset_globals();
         dir_.reset();
     }
 

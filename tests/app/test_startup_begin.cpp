@@ -91,7 +91,7 @@ const std::size_t LABEL_SIZES[] = {sizeof T4, sizeof T5, sizeof T6, sizeof T7,
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_switches();
+        reset_globals();
         after = AfterBegin{};
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
@@ -122,12 +122,9 @@ protected:
         plat::reset_input_state();
         plat::set_mouse_absent(false);
         FreePack();
-        for (Image* img : {&CARD, &CARD1, &RCARD, &XCARD, &POINT, &BAR, &BAR1, &SUIT[0], &SUIT[1],
-                           &SUIT[2], &SUIT[3]})
-            img->clear();
         for (std::size_t i = 0; i < 7; ++i) std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        reset_switches();
+        reset_globals();
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
     }
@@ -300,7 +297,7 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class Shutdown : public ::testing::TestWithParam<EndCase> {
 protected:
     void SetUp() override {
-        reset_switches();
+        reset_globals();
         qor_test::start_table();
         MakePack();
         BAR.assign(imagesize(0, 0, 419, 13), 0);
@@ -309,7 +306,7 @@ protected:
     void TearDown() override {
         FreePack();
         qor_test::stop();
-        reset_switches();
+        reset_globals();
     }
 };
 

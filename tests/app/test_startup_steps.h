@@ -27,7 +27,7 @@ Step note_wait(std::vector<Wait>* seen);
 inline constexpr std::uint16_t ENTER = 0x1C0D, ESC = 0x011B, F10 = 0x4400, KEY_Y = 0x1579,
                                KEY_N = 0x316E, KEY_Q = 0x1071, KEY_A = 0x1E61, SPACE = 0x3920;
 
-// The switches and tags of the game as at program start.
-void reset_switches();
+// The globals and the wait tag as at program start (the pack freed first).
+void reset_globals();
 
 }  // namespace startup_test

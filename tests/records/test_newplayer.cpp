@@ -44,9 +44,6 @@ protected:
     void TearDown() override {
         trace_close();
         std::remove(trace_path.c_str());
-        std::memset(REC, 0, sizeof REC);
-        std::memset(&PLAYER, 0, sizeof PLAYER);
-        NUMBER = 0;
         WindowTable::TearDown();
     }
     std::vector<std::string> events() {

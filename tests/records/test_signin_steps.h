@@ -83,11 +83,7 @@ inline std::vector<int> pixels(int left, int top, int right, int bottom, bool sh
 }
 
 inline void reset_globals() {
-    MOUSE = SHOW = 0;
-    MN = YN = MBS = YBS = RATING = NUMBER = 0;
-    KOEF = 1;
-    std::memset(REC, 0, sizeof REC);
-    std::memset(&PLAYER, 0, sizeof PLAYER);
+    ResetGlobals();
     WAITING = Wait::None;
 }
 
@@ -112,8 +108,6 @@ protected:
     void TearDown() override {
         qor_steps::clear_steps();
         qor_test::stop();
-        BAR.clear();
-        BAR1.clear();
         reset_globals();
     }
 };

@@ -133,10 +133,8 @@ inline void shot(const std::string& name) {
 class WindowTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        MOUSE = 0;
-        SHOW = 0;
+        ResetGlobals();
         SEE = 1;
-        SND = 1;
         WAITING = Wait::None;
         plat::set_mouse_absent(false);
         qor_test::start_table();
@@ -150,12 +148,7 @@ protected:
         qor_steps::clear_steps();
         qor_test::stop();
         plat::set_mouse_absent(false);
-        BAR.clear();
-        BAR1.clear();
-        MOUSE = 0;
-        SHOW = 0;
-        SEE = 0;
-        SND = 1;
+        ResetGlobals();
         WAITING = Wait::None;
     }
 
