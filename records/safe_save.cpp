@@ -37,8 +37,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 
 #include <sodium.h>
 
@@ -55,40 +53,18 @@
 namespace {
 
 SaveHook hook = nullptr;
-
-// Tests that run the program itself reach the seam through the environment:
-// QOR_TEST_SAVE_KILL=N kills the program (SIGKILL, nothing unwinds) at the
-// N-th step of the run's saves and recoveries, counted from 1, a write
-// after half its bytes; QOR_TEST_SAVE_STOP=N stops it there (SIGSTOP) for
-// the test to look at it as it is and kill it; QOR_TEST_SAVE_FAIL=N makes
-// that step fail as the system would. Unset, every step runs.
-long step_from_environment(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::strtol(v, nullptr, 10) : 0;
-}
-const long KILL_AT = step_from_environment("QOR_TEST_SAVE_KILL");
-const long FAIL_AT = step_from_environment("QOR_TEST_SAVE_FAIL");
-const long STOP_AT = step_from_environment("QOR_TEST_SAVE_STOP");
-long steps_run = 0;
-
-SaveFault environment_fault() {
-    if (KILL_AT <= 0 && FAIL_AT <= 0 && STOP_AT <= 0) return SaveFault::None;
-    ++steps_run;
-    if (steps_run == STOP_AT) std::raise(SIGSTOP);
-    if (steps_run == KILL_AT) return SaveFault::Crash;
-    return steps_run == FAIL_AT ? SaveFault::Fail : SaveFault::None;
-}
+SaveStop stop = nullptr;
 
 // What the test's hook makes of a step.
 SaveFault fault(SaveStep step, const char* name, const char* to = nullptr,
                 std::span<const std::uint8_t> bytes = {}) {
-    return hook ? hook(step, name, to, bytes) : environment_fault();
+    return hook ? hook(step, name, to, bytes) : SaveFault::None;
 }
 
-// The program stops here: killed for real when the environment asked,
-// else by the exception the in-process tests catch.
+// The program stops here: as the test's stop does, else by the exception
+// the in-process tests catch.
 [[noreturn]] void crash() {
-    if (KILL_AT > 0 && !hook) std::raise(SIGKILL);
+    if (stop) stop();
     throw SaveCrash{};
 }
 
@@ -311,3 +287,5 @@ bool ReplaceWholeFile(const char* name, std::string_view bytes) {
 }
 
 void SetSaveHook(SaveHook h) { hook = h; }
+
+void SetSaveStop(SaveStop s) { stop = s; }

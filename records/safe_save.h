@@ -76,3 +76,8 @@ using SaveHook = SaveFault (*)(SaveStep step, const char* name, const char* to,
                                std::span<const std::uint8_t> bytes);
 // nullptr (the default) lets every step run.
 void SetSaveHook(SaveHook hook);
+// What a Crash does instead of throwing SaveCrash: a test program that is to
+// die there as when it is killed passes a function that ends it. nullptr
+// (the default): SaveCrash is thrown.
+using SaveStop = void (*)();
+void SetSaveStop(SaveStop stop);

@@ -158,7 +158,7 @@ TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) 
     // A save of `next` committed by the program itself and cut short at its
     // renames: the marker the program wrote is taken from a real run.
     fs::path real = game_dir("_real");
-    Result k = run({QOR_PROGRAM, "--headless", "--bot", "1"}, real, {"QOR_TEST_SAVE_KILL=15"});
+    Result k = run({QOR_TEST_PROGRAM, "--headless", "--bot", "1"}, real, {"QOR_TEST_SAVE_KILL=15"});
     ASSERT_EQ(k.status, 128 + 9) << k.err;
     ASSERT_TRUE(fs::exists(real / "qor.commit"));
     const std::string marker = read(real / "qor.commit");
