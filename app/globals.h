@@ -64,6 +64,6 @@ extern std::array<Image, 4> SUIT;
 // Sets every global above to its value at program start: the switches off but
 // the sound (SND 1), the stake multiplier 1, everything else 0, empty or null.
 // The images are emptied; the pack is only forgotten, not released: free it
-// first (FreePack). Runs as the program is loaded; tests run it to start from
+// first (free_pack). Runs as the program is loaded; tests run it to start from
 // the same state.
 void ResetGlobals();

@@ -22,7 +22,7 @@ constexpr auto END_GAME = cp866::text("ЗАВЕРШИТЬ ИГРУ");
 constexpr int ESC = 1, F10 = 68, UP = 72, DOWN = 80, ENTER = 28, SPACE = 57;
 
 // BAR1 put with XOR marks an item; put again it removes the mark.
-void Mark(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
+void mark_choice(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int Continue() {
     outtextxy(320, 184, END_GAME);
 
     int choice = 0;
-    Mark(choice);
+    mark_choice(choice);
     mouse_show(1);
 
     for (bool answered = false; !answered;) {
@@ -65,7 +65,7 @@ int Continue() {
 
         if (click == 1 && x >= 232 && x <= 406) {
             mouse_show(0);
-            Mark(choice);
+            mark_choice(choice);
             if (y >= 158 && y <= 170) {
                 choice = 0;
                 answered = true;
@@ -73,15 +73,15 @@ int Continue() {
                 choice = 1;
                 answered = true;
             }
-            Mark(choice);
+            mark_choice(choice);
             mouse_show(1);
         }
         if (scan == UP || scan == DOWN) {
             // Two items: both keys switch between them.
             mouse_show(0);
-            Mark(choice);
+            mark_choice(choice);
             choice = (choice + 1) % 2;
-            Mark(choice);
+            mark_choice(choice);
             mouse_show(1);
         }
         if (scan == ESC || scan == F10 || click == 2) ExON(0);

@@ -37,7 +37,7 @@ void NewPlayer(int again) {
         // a match it decided is booked, its records written there and then.
         // Otherwise a player without a finished match has nothing worth
         // keeping, and the match in progress is not booked.
-        const bool booked = LeaveAfterScoring() != 0;
+        const bool booked = leave_after_scoring() != 0;
         const bool store = PLAYER.games > 0;
         if (store && !booked) OutputF();
         trace_player_change(store);

@@ -22,7 +22,7 @@ namespace {
 // Files PLAYER into REC by rating (higher first), then games (fewer first),
 // then wins (more first); after any record equal in all three. Below all
 // ten it takes place 9, and what stood there is lost.
-void FileRecord() {
+void file_record() {
     int p = 9;
     while (p >= 0 && REC[p].rating < PLAYER.rating) --p;
     while (p >= 0 && REC[p].rating == PLAYER.rating && REC[p].games > PLAYER.games) --p;
@@ -37,16 +37,16 @@ void FileRecord() {
 
 // Writes REC and the renewed sum file. Lines 2 to 4 of the sum file are
 // carried over from the one in place, which the start-up has checked.
-bool SaveRecords() {
-    if (!RecoverRecords()) return false;
+bool save_records() {
+    if (!recover_records()) return false;
     long sums[4];
-    if (!ReadSums(QOR_SUM, sums)) return false;
-    std::string sav = DiskBytes(SavText(REC));
-    sums[SUM_SAV] = KeyedSumOf(std::span(reinterpret_cast<const std::uint8_t*>(sav.data()),
+    if (!read_sum_file(QOR_SUM, sums)) return false;
+    std::string sav = disk_bytes(sav_text(REC));
+    sums[SUM_SAV] = keyed_sum_of(std::span(reinterpret_cast<const std::uint8_t*>(sav.data()),
                                          sav.size()));
-    std::string sum = SumFileText(sums);
+    std::string sum = sum_file_text(sums);
     if (sum.empty()) return false;
-    return ReplaceRecords(sav, DiskBytes(sum));
+    return replace_records(sav, disk_bytes(sum));
 }
 
 // Tells the player that the records could not be saved, in a window over
@@ -93,7 +93,7 @@ void SaveFailed() {
 void InputF() {
     dos::TextFile* f = dos::fopen(QOR_SAV, "r");
     PlayerRecord table[10];
-    if (!f || !ReadSav(f, table)) Error(QOR_SAV);
+    if (!f || !read_sav(f, table)) Error(QOR_SAV);
     dos::fclose(f);
     for (int p = 0; p < 10; ++p) REC[p] = table[p];
 }
@@ -101,8 +101,8 @@ void InputF() {
 // REC and NUMBER are brought up to date whether or not the save works; the
 // game needs only them.
 int OutputF() {
-    FileRecord();
-    bool saved = SaveRecords();
+    file_record();
+    bool saved = save_records();
     if (!saved) SaveFailed();
     trace_records(saved);
     return saved ? 1 : 0;

@@ -32,7 +32,7 @@ void ask(Image& saved) {
     if (yes) {
         // A deal scored just before counts as played; a match it decided is
         // booked before the program ends.
-        LeaveAfterScoring();
+        leave_after_scoring();
         trace_exit();
         dos::exit(0);
     }

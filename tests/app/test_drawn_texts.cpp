@@ -383,7 +383,7 @@ protected:
         closegraph();
         plat::headless::stop();
         plat::reset_input_state();
-        FreePack();
+        free_pack();
         for (std::size_t i = 0; i < 7; ++i)
             std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;

@@ -121,7 +121,7 @@ protected:
         plat::headless::stop();
         plat::reset_input_state();
         plat::set_mouse_absent(false);
-        FreePack();
+        free_pack();
         for (std::size_t i = 0; i < 7; ++i) std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
         reset_globals();
@@ -299,12 +299,12 @@ protected:
     void SetUp() override {
         reset_globals();
         qor_test::start_table();
-        MakePack();
+        make_pack();
         BAR.assign(imagesize(0, 0, 419, 13), 0);
         getimage(0, 0, 419, 13, BAR);
     }
     void TearDown() override {
-        FreePack();
+        free_pack();
         qor_test::stop();
         reset_globals();
     }

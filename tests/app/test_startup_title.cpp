@@ -57,7 +57,7 @@ protected:
         qor_test::load_cards();
         mouse_status();
         InitMouse();
-        MakePack();
+        make_pack();
         dos::srand(SEED);
         setpalette(8, 56);
         setpalette(9, 57);
@@ -66,7 +66,7 @@ protected:
         putimage(0, 3, RCARD, COPY_PUT);
     }
     void TearDown() override {
-        FreePack();
+        free_pack();
         BAR.clear();
         BAR1.clear();
         qor_test::stop();

@@ -146,7 +146,7 @@ TEST(HostileFiles, AnOutputThatCannotBeWrittenFailsTheRun) {
 TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) {
     fs::path src = game_dir("_src");
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     std::memcpy(table[0].name, "Played              ", 20);
     table[0].rating = 77;
     table[0].games = 4;

@@ -79,7 +79,7 @@ TEST_F(Installed, ShipsTheGeneratedRecordsNotTheBuildsPlayedOnes) {
     if (!played_in_build_) GTEST_SKIP() << "a game is running in " << game_;
     const fs::path share = prefix_ / "share/qor/distributed";
     EXPECT_NE(read(game_ / "qor.sav"), read(share / "qor.sav")) << "the build's game was not played";
-    EXPECT_EQ(read(share / "qor.sav"), DistributedSav());
+    EXPECT_EQ(read(share / "qor.sav"), distributed_sav());
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
         EXPECT_EQ(read(share / f), read(fs::path(QOR_DIST_DIR) / f)) << f;
 }

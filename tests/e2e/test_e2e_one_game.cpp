@@ -29,7 +29,7 @@ constexpr int BUSY = 4;
 int matches_booked(const fs::path& dir) {
     dos::TextFile* f = dos::fopen((dir / "qor.sav").c_str(), "r");
     PlayerRecord table[10];
-    const bool read = f && ReadSav(f, table);
+    const bool read = f && read_sav(f, table);
     if (f) dos::fclose(f);
     if (!read) return -1;
     int games = 0;

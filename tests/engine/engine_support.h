@@ -177,14 +177,14 @@ protected:
     void SetUp() override {
         ResetGlobals();
         qor_test::start_table();
-        MakePack();
+        make_pack();
         for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});
         setfillstyle(1, 9);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     }
     void TearDown() override {
         wait_hook() = nullptr;
-        FreePack();
+        free_pack();
         qor_test::stop();
     }
 };

@@ -54,7 +54,7 @@ TEST(DealScoring, RatingStakeAndPenaltyPoints) {
         KOEF = c.koef;
         MN = c.mn;
         YN = c.yn;
-        ScoreDeal();
+        score_deal();
         EXPECT_EQ(RATING, c.rating_after) << c.what;
         EXPECT_EQ(KOEF, c.koef_after) << c.what;
         EXPECT_EQ(MN, c.mn_after) << c.what;
@@ -368,7 +368,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
     constexpr std::uint16_t F2 = 0x3C00, F10 = 0x4400, KEY_Y = 0x1579;
     const LeaveCase& c = GetParam();
     SND = 1;  // the end of a match in play would sound its run of tones
-    EmptyTable(REC);
+    fill_empty_table(REC);
     Trace trace;
     int left_with_lead = -1;  // FIRSTMOVE of the scored deal, once left
     std::size_t tones_after_leaving = 0;

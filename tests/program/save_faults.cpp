@@ -35,8 +35,8 @@ void killed() { std::raise(SIGKILL); }
 // Installed as the program is loaded, before its main runs.
 [[maybe_unused]] const bool INSTALLED = [] {
     if (KILL_AT <= 0 && FAIL_AT <= 0 && STOP_AT <= 0) return false;
-    SetSaveHook(environment_fault);
-    SetSaveStop(killed);
+    set_save_hook(environment_fault);
+    set_save_stop(killed);
     return true;
 }();
 
