@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-// Their values are set by ResetGlobals, below.
+// Their values are set by reset_globals, below.
 i16 MOUSE, SHOW, SEE, BEGIN, SND, ERROR;
 i16 MN, YN, MBS, YBS, RATING, KOEF, NUMBER;
 i16 MOVE, FIRSTMOVE, OURK, KOLVO, KMAX, TRUMP, MYSCORE, YOURSCORE;
@@ -21,7 +21,7 @@ const i16 CODE2[20] = {1907, -311, 4127, 733, -2291, 59,   3313, -977, 181,  271
 Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
 std::array<Image, 4> SUIT;
 
-void ResetGlobals() {
+void reset_globals() {
     MOUSE = SHOW = SEE = BEGIN = ERROR = 0;
     SND = 1;
     MN = YN = MBS = YBS = RATING = NUMBER = 0;
@@ -40,5 +40,5 @@ void ResetGlobals() {
 namespace {
 // Every program that links the globals (the game, its tools, the tests) has
 // them at their start values before its main runs.
-[[maybe_unused]] const bool AT_START = (ResetGlobals(), true);
+[[maybe_unused]] const bool AT_START = (reset_globals(), true);
 }  // namespace

@@ -1,4 +1,4 @@
-// Every global variable of the game; ResetGlobals gives their values at
+// Every global variable of the game; reset_globals gives their values at
 // program start. The game is plain functions over this state: one thread, no
 // owner but the program.
 #pragma once
@@ -66,4 +66,4 @@ extern std::array<Image, 4> SUIT;
 // The images are emptied; the pack is only forgotten, not released: free it
 // first (free_pack). Runs as the program is loaded; tests run it to start from
 // the same state.
-void ResetGlobals();
+void reset_globals();

@@ -358,7 +358,7 @@ std::string readable(const char* stored, std::size_t size) {
 class Tour : public ::testing::Test {
 protected:
     void SetUp() override {
-        startup_test::reset_globals();
+        startup_test::reset_state();
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
         dir_ = std::make_unique<qor_test::GameDirectory>();
@@ -387,7 +387,7 @@ protected:
         for (std::size_t i = 0; i < 7; ++i)
             std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        startup_test::reset_globals();
+        startup_test::reset_state();
         dir_.reset();
     }
 

@@ -91,7 +91,7 @@ const std::size_t LABEL_SIZES[] = {sizeof T4, sizeof T5, sizeof T6, sizeof T7,
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
+        reset_state();
         after = AfterBegin{};
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
@@ -124,7 +124,7 @@ protected:
         free_pack();
         for (std::size_t i = 0; i < 7; ++i) std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        reset_globals();
+        reset_state();
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
     }
@@ -297,7 +297,7 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class Shutdown : public ::testing::TestWithParam<EndCase> {
 protected:
     void SetUp() override {
-        reset_globals();
+        reset_state();
         qor_test::start_table();
         make_pack();
         BAR.assign(imagesize(0, 0, 419, 13), 0);
@@ -306,7 +306,7 @@ protected:
     void TearDown() override {
         free_pack();
         qor_test::stop();
-        reset_globals();
+        reset_state();
     }
 };
 

@@ -12,8 +12,8 @@ Step note_wait(std::vector<Wait>* seen) {
     };
 }
 
-void reset_globals() {
-    ResetGlobals();
+void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 

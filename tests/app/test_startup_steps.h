@@ -28,6 +28,6 @@ inline constexpr std::uint16_t ENTER = 0x1C0D, ESC = 0x011B, F10 = 0x4400, KEY_Y
                                KEY_N = 0x316E, KEY_Q = 0x1071, KEY_A = 0x1E61, SPACE = 0x3920;
 
 // The globals and the wait tag as at program start (the pack freed first).
-void reset_globals();
+void reset_state();
 
 }  // namespace startup_test

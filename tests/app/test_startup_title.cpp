@@ -51,7 +51,7 @@ bool block_of_colour(const Image& img, int w, int h, int colour) {
 class TitleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
+        reset_state();
         plat::set_mouse_absent(false);
         qor_test::start_table();
         qor_test::load_cards();
@@ -70,7 +70,7 @@ protected:
         BAR.clear();
         BAR1.clear();
         qor_test::stop();
-        reset_globals();
+        reset_state();
     }
 };
 

@@ -18,7 +18,7 @@ void Table::SetUp() {
 
 void Table::TearDown() {
     qor_test::stop();
-    ResetGlobals();
+    reset_globals();
 }
 
 std::vector<std::uint8_t> capture(int x, int y, int w, int h) {

@@ -82,8 +82,8 @@ inline std::vector<int> pixels(int left, int top, int right, int bottom, bool sh
     return v;
 }
 
-inline void reset_globals() {
-    ResetGlobals();
+inline void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 
@@ -92,7 +92,7 @@ inline void reset_globals() {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
+        reset_state();
         plat::set_mouse_absent(false);
         qor_test::start_table();
         mouse_status();
@@ -108,7 +108,7 @@ protected:
     void TearDown() override {
         qor_steps::clear_steps();
         qor_test::stop();
-        reset_globals();
+        reset_state();
     }
 };
 

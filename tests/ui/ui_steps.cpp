@@ -10,15 +10,15 @@
 namespace ui_test {
 namespace {
 
-void reset_globals() {
-    ResetGlobals();
+void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 
 }  // namespace
 
 void Table::SetUp() {
-    reset_globals();
+    reset_state();
     plat::set_mouse_absent(false);
     qor_test::start_table();
     mouse_status();
@@ -28,7 +28,7 @@ void Table::TearDown() {
     qor_steps::clear_steps();
     qor_test::stop();
     plat::set_mouse_absent(false);
-    reset_globals();
+    reset_state();
 }
 
 }  // namespace ui_test

@@ -133,7 +133,7 @@ inline void shot(const std::string& name) {
 class WindowTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGlobals();
+        reset_globals();
         SEE = 1;
         WAITING = Wait::None;
         plat::set_mouse_absent(false);
@@ -148,7 +148,7 @@ protected:
         qor_steps::clear_steps();
         qor_test::stop();
         plat::set_mouse_absent(false);
-        ResetGlobals();
+        reset_globals();
         WAITING = Wait::None;
     }
 
