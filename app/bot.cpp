@@ -147,7 +147,7 @@ std::vector<int> choose_answer() {
         for (int t = 0; t < led; ++t) {
             int best = -1;
             for (int i = 0; i < KMAX; ++i) {
-                if (used[i] || !Beats(MYMOVE[t], YOURCARDS[i])) continue;
+                if (used[i] || !card_beats(MYMOVE[t], YOURCARDS[i])) continue;
                 if (best < 0 || YOURCARDS[i].rank < YOURCARDS[best].rank) best = i;
             }
             if (best < 0) break;
@@ -404,10 +404,6 @@ void plan_help() {
 
 // How often each wait was planned for, on stderr as the run leaves: the
 // soak's evidence that every window was reached.
-constexpr const char* WAIT_NAMES[] = {
-    "None",     "Getch",          "Select",   "SaveFailed", "Title", "SignInChoose",
-    "SignInName", "SignInPassword", "Continue", "Menu",       "Help",  "SoundMessage",
-    "TopTen",   "ExitQuery",      "ExitTitle", "ChangePlayer"};
 constexpr std::size_t WAIT_KINDS = std::size(WAIT_NAMES);
 long planned[WAIT_KINDS] = {};
 

@@ -1,5 +1,5 @@
-// Every global variable of the game, with the values they have at program start
-// in globals.cpp. The game is plain functions over this state: one thread, no
+// Every global variable of the game; reset_globals gives their values at
+// program start. The game is plain functions over this state: one thread, no
 // owner but the program.
 #pragma once
 
@@ -59,3 +59,10 @@ inline constexpr i16 CODE1[15] = {5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8, 4,
 // Images.
 extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
 extern std::array<Image, 4> SUIT;
+
+// Sets every global above to its value at program start: the switches off but
+// the sound (SND 1), the stake multiplier 1, everything else 0, empty or null.
+// The images are emptied; the pack is only forgotten, not released: free it
+// first (free_pack). Runs as the program is loaded; tests run it to start from
+// the same state.
+void reset_globals();

@@ -72,7 +72,7 @@ int refuse_second_start() {
 // A trace, a recording or a tone log must never take the place of one of the
 // game's files: that would destroy the records or a data file.
 bool outputs_spare_the_game_files(std::string* error) {
-    const std::vector<std::string> own = GameFileNames();
+    const std::vector<std::string> own = game_file_names();
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--trace", &options.trace}, {"--record", &options.record}, {"--tones", &options.tones}};
     for (const auto& [option, path] : outputs) {
@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
     }
     if (options.reset_records) {
         std::string message;
-        bool reset = ResetRecords(&message);
+        bool reset = reset_to_distributed(&message);
         std::fprintf(reset ? stdout : stderr, "qor: %s\n", message.c_str());
         return reset ? 0 : 1;
     }
@@ -180,7 +180,7 @@ int run(int argc, char** argv) {
     bo.script = options.script;
     bo.fullscreen = options.fullscreen;
     bo.sound = !options.no_sound;
-    bo.protected_files = GameFileNames();
+    bo.protected_files = game_file_names();
     if (!plat::start_backend(bo, &error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;

@@ -47,7 +47,7 @@ void install_hooks() {
     HOOKS.sound = SoundOnOff;
     HOOKS.top_ten = TopTen;
     HOOKS.exit = ExON;
-    HOOKS.leave_after_scoring = LeaveAfterScoring;
+    HOOKS.leave_after_scoring = leave_after_scoring;
 }
 
 void Begin() {
@@ -60,7 +60,7 @@ void Begin() {
     BEGIN = 1;
     // A save of the records that was cut short is finished or taken back
     // first; what cannot be settled is left for the checks to refuse.
-    RecoverRecords();
+    recover_records();
     // A missing or damaged file ends the program here, in text mode, before
     // the surface opens and before the shutdown is registered.
     Protect();
@@ -75,7 +75,7 @@ void Begin() {
     record_seed(seed);
 
     for (char* label : {T4, T5, T6, T7, T8, T9, T10}) Code(label);
-    MakePack();
+    make_pack();
     initgraph(driver, mode);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     // The chosen-card overlay goes through the screen into RCARD; the title
@@ -92,7 +92,7 @@ void End() {
     for (Image* img : {&CARD, &CARD1, &RCARD, &SUIT[0], &SUIT[1], &SUIT[2], &SUIT[3], &POINT,
                        &BAR, &BAR1})
         release(*img);
-    FreePack();
+    free_pack();
     // Keys typed while the program ends must not reach the command line.
     flush_keys();
     if (ERROR == 0) {

@@ -22,7 +22,7 @@ constexpr auto PLAY_ON = cp866::text("ПРОДОЛЖИТЬ ИГРУ");
 constexpr auto END_GAME = cp866::text("ЗАВЕРШИТЬ ИГРУ");
 
 // BAR1 put with XOR marks an item; put again it removes the mark.
-void Mark(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
+void mark_choice(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int Continue() {
     outtextxy(320, 184, END_GAME);
 
     int choice = 0;
-    Mark(choice);
+    mark_choice(choice);
     mouse_show(1);
 
     for (bool answered = false; !answered;) {
@@ -58,7 +58,7 @@ int Continue() {
 
         if (click == 1 && x >= 232 && x <= 406) {
             mouse_show(0);
-            Mark(choice);
+            mark_choice(choice);
             if (y >= 158 && y <= 170) {
                 choice = 0;
                 answered = true;
@@ -66,15 +66,15 @@ int Continue() {
                 choice = 1;
                 answered = true;
             }
-            Mark(choice);
+            mark_choice(choice);
             mouse_show(1);
         }
         if (scan == scan::UP || scan == scan::DOWN) {
             // Two items: both keys switch between them.
             mouse_show(0);
-            Mark(choice);
+            mark_choice(choice);
             choice = (choice + 1) % 2;
-            Mark(choice);
+            mark_choice(choice);
             mouse_show(1);
         }
         if (scan == scan::ESC || scan == scan::F10 || click == 2) ExON(0);

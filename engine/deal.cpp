@@ -34,7 +34,7 @@ i16 add(i16 a, long b) { return saturate(a + b); }
 bool scored = false;
 
 // One trick led in the ordinary way by the side due to lead.
-void PlayTrick() {
+void play_trick() {
     const int side = MOVE;
     turn_label(side, 10);
     if (side == 0) YourMove1();
@@ -45,14 +45,14 @@ void PlayTrick() {
     turn_label(side, 9);
 }
 
-void PlayDeal() {
+void play_deal() {
     Beginning();
     do {
         Give();
         if (KMAX >= 3 && IfQorv() == 1) continue;  // the special hand was this trick
-        PlayTrick();
+        play_trick();
     } while (KOLVO > 0 || OURK > 0);
-    ScoreDeal();
+    score_deal();
     OutNN();
     OutRating();
     scored = true;
@@ -60,7 +60,7 @@ void PlayDeal() {
 }
 
 // A scored deal is played: the next deal is led by the other side.
-void DealPlayed() {
+void deal_played() {
     scored = false;
     FIRSTMOVE = static_cast<i16>((FIRSTMOVE + 1) % 2);
 }
@@ -68,7 +68,7 @@ void DealPlayed() {
 // What the end of a match books: the record's games, wins and rating, the
 // matches won, and the records filed and written. The tones of the winner
 // sound only when the match ends in play, not when the player leaves.
-void BookMatch(bool tones) {
+void book_match(bool tones) {
     PLAYER.games = add(PLAYER.games, 1);
     PLAYER.rating = RATING;
     const int winner = YN >= 12 ? 1 : 0;
@@ -129,7 +129,7 @@ i16 N_(i16 score) {
     return 2;
 }
 
-void ScoreDeal() {
+void score_deal() {
     RATING = add(RATING, YOURSCORE - MYSCORE);
     // A rating of exactly 121 or -121 after the addition is taken as 120 / -120.
     if (RATING == 121) RATING = 120;
@@ -145,13 +145,13 @@ void ScoreDeal() {
     trace_deal_end();
 }
 
-void EndOfParty() { BookMatch(true); }
+void EndOfParty() { book_match(true); }
 
-int LeaveAfterScoring() {
+int leave_after_scoring() {
     if (!scored) return 0;
-    DealPlayed();
+    deal_played();
     if (MN < 12 && YN < 12) return 0;  // a match not yet decided is not booked
-    BookMatch(false);
+    book_match(false);
     return 1;
 }
 
@@ -166,8 +166,8 @@ void MainLoop() {
             OutNN();
             do {
                 do {
-                    PlayDeal();
-                    DealPlayed();
+                    play_deal();
+                    deal_played();
                 } while (MN < 12 && YN < 12);
                 EndOfParty();
             } while (Continue() != 0);

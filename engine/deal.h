@@ -5,7 +5,7 @@
 
 void Beginning();
 i16 N_(i16 score);
-void ScoreDeal();     // step 9 of the loop: rating, stake multiplier, penalty points
+void score_deal();     // a finished deal: rating, stake multiplier, penalty points
 void EndOfParty();
 [[noreturn]] void MainLoop();
 // Called by the change of player and the exit when answered yes, before they
@@ -13,4 +13,4 @@ void EndOfParty();
 // next deal goes to the other side, and a match the deal decided is booked
 // as at its end, without the tones and the dialog. Returns 1 when it booked
 // a match (OutputF has then filed and written the records), else 0.
-int LeaveAfterScoring();
+int leave_after_scoring();

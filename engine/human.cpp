@@ -56,13 +56,13 @@ bool pair_answer(int n, CardCell paired[4]) {
         const CardCell& led = MYMOVE[t];
         int best = -1;
         for (int k = 0; k < left; ++k) {
-            if (unpaired[k].suit == led.suit && Beats(led, unpaired[k]) &&
+            if (unpaired[k].suit == led.suit && card_beats(led, unpaired[k]) &&
                 (best < 0 || unpaired[k].rank < unpaired[best].rank))
                 best = k;
         }
         // No higher card of the suit: whatever still beats is a trump.
         for (int k = 0; best < 0 && k < left; ++k)
-            if (Beats(led, unpaired[k])) best = k;
+            if (card_beats(led, unpaired[k])) best = k;
         if (best < 0) return false;
         paired[t] = unpaired[best];
         for (int k = best; k + 1 < left; ++k) unpaired[k] = unpaired[k + 1];

@@ -8,7 +8,7 @@
 #include "platform/dos.h"
 #include "platform/tone.h"
 
-void MakePack() {
+void make_pack() {
     // Each node goes to the head, so the ace of suit 3, made last, heads the list.
     for (int rank = 0; rank < 9; ++rank) {
         for (int suit = 0; suit < 4; ++suit) {
@@ -18,7 +18,7 @@ void MakePack() {
     }
 }
 
-void FreePack() {
+void free_pack() {
     while (PACK0 != nullptr) {
         PackNode* next = PACK0->next;
         delete PACK0;
@@ -27,7 +27,7 @@ void FreePack() {
     PACK = nullptr;
 }
 
-void TasovWith(int (*draw)(int n)) {
+void tasov_with(int (*draw)(int n)) {
     // Selection shuffle: pick one of the n nodes left, unlink it and push it on
     // the new list, so the first pick ends at the tail and the last heads it.
     PACK = nullptr;
@@ -48,7 +48,7 @@ int game_draw(int n) { return dos::rand() % n; }
 }  // namespace
 
 void Tasov() {
-    TasovWith(game_draw);
+    tasov_with(game_draw);
     trace_shuffle();
 }
 
@@ -109,7 +109,7 @@ i16 OneScore() {
     return static_cast<i16>(sum);
 }
 
-bool Beats(const CardCell& led, const CardCell& laid) {
+bool card_beats(const CardCell& led, const CardCell& laid) {
     if (laid.suit == led.suit) return laid.rank > led.rank;
     return laid.suit == TRUMP && led.suit != TRUMP;
 }

@@ -3,15 +3,15 @@
 
 #include "app/globals.h"
 
-void MakePack();     // builds the 36 nodes once, at start-up
-void FreePack();     // releases them, at shutdown
+void make_pack();     // builds the 36 nodes once, at start-up
+void free_pack();     // releases them, at shutdown
 void Tasov();
 void Give();
 i16 CardScore(i16 rank);
 i16 OneScore();
 // True when `laid` beats `led` with the current TRUMP.
-bool Beats(const CardCell& led, const CardCell& laid);
+bool card_beats(const CardCell& led, const CardCell& laid);
 
 // The shuffle of Tasov with the draws taken from draw(n), which yields 0..n-1;
 // Tasov passes the game's generator (rand() % n). Lets a test fix the draws.
-void TasovWith(int (*draw)(int n));
+void tasov_with(int (*draw)(int n));

@@ -23,7 +23,6 @@ struct Driver {
     int xmin = 0, xmax = SCREEN_W - 1, ymin = 0, ymax = SCREEN_H - 1;
     int buttons = 0;
     int hide_count = 1;  // the cursor shows when this is 0
-    int mickey_x = 8, mickey_y = 16;
 };
 Driver drv;
 
@@ -82,16 +81,13 @@ void flush_keys() {
 }
 
 void mouse_driver(MouseRegs& r) {
-    if (drv.absent) {
-        if (r.ax == 0) r.ax = 0;
-        return;
-    }
+    // An absent driver answers nothing: a reset leaves ax as it was, 0.
+    if (drv.absent) return;
     switch (r.ax) {
         case 0: {
             bool was_shown = cursor_shown();
             drv.xmin = 0; drv.xmax = SCREEN_W - 1; drv.ymin = 0; drv.ymax = SCREEN_H - 1;
             drv.hide_count = 1;
-            drv.mickey_x = 8; drv.mickey_y = 16;
             if (was_shown) update_cursor();
             r.ax = -1;
             r.bx = 2;
@@ -123,9 +119,7 @@ void mouse_driver(MouseRegs& r) {
             if (clamp_position()) warp_to_position();
             break;
         }
-        case 15:
-            drv.mickey_x = r.cx;
-            drv.mickey_y = r.dx;
+        case 15:  // the backends report the pointer in pixels: no ratio to apply
             break;
         default:
             break;

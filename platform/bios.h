@@ -24,7 +24,8 @@ void flush_keys();
 //   3 position:       bx = buttons (bit 0 left, bit 1 right), cx = x, dx = y
 //   4 set position:   cx = x, dx = y
 //   7 x range:        cx = min, dx = max;  8 y range: cx = min, dx = max
-//  15 mickey ratio:   cx = across, dx = down (per 8 pixels)
+//  15 mickey ratio:   cx = across, dx = down (per 8 pixels); accepted, and
+//                     changes nothing, since positions arrive in pixels
 // Coordinates are pixels of the 640 x 350 screen. A pointer outside a newly
 // set range is moved onto its edge, as the user sees it.
 struct MouseRegs {

@@ -467,30 +467,18 @@ plat::Rect draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned 
 
 const unsigned char* bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-std::vector<plat::DrawnText>* text_log = nullptr;
-
-void log_text(const plat::DrawState& d, int x, int y, const char* text, const plat::Rect& ink) {
-    plat::DrawnText t{text, d, x, y, ink, {}, {}, plat::screen().palette};
-    if (!ink.empty()) {
-        t.around = {std::max(ink.l - 1, 0), std::max(ink.t - 1, 0),
-                    std::min(ink.r + 1, SCREEN_W - 1), std::min(ink.b + 1, SCREEN_H - 1)};
-        for (int row = t.around.t; row <= t.around.b; ++row)
-            for (int col = t.around.l; col <= t.around.r; ++col)
-                t.pixels.push_back(plat::screen().at(col, row));
-    }
-    text_log->push_back(std::move(t));
-}
+plat::TextWatcher text_watcher = nullptr;
 
 }  // namespace
 
-void plat::log_texts(std::vector<DrawnText>* log) { text_log = log; }
+void plat::watch_texts(TextWatcher watcher) { text_watcher = watcher; }
 
 // An unknown font is taken as the bitmap font. Sizes run to 10; the bitmap font
-// has no user size, so its size is at least 1.
-void settextstyle(int font, int direction, int size) {
+// has no user size, so its size is at least 1. Text is always drawn
+// horizontally: the game asks for no other direction.
+void settextstyle(int font, int, int size) {
     plat::DrawState& d = plat::draw_state();
     d.font = (font == TRIPLEX_FONT || font == SMALL_FONT) ? font : DEFAULT_FONT;
-    d.direction = direction;
     d.size = std::clamp(size, d.font == DEFAULT_FONT ? 1 : USER_CHAR_SIZE, MAX_SIZE);
 }
 
@@ -520,7 +508,7 @@ void outtextxy(int x, int y, const char* text) {
     const plat::DrawState& d = plat::draw_state();
     const plat::Rect ink =
         stroke_font(d) ? draw_stroke(d, x, y, bytes(text)) : draw_bitmap(d, x, y, bytes(text));
-    if (text_log) log_text(d, x, y, text, ink);
+    if (text_watcher) text_watcher(d, x, y, text, ink);
 }
 
 int textwidth(const char* text) {

@@ -28,24 +28,24 @@ std::string dated(const char* name, const std::string& stamp) {
 
 }  // namespace
 
-std::string DistributedSav() {
+std::string distributed_sav() {
     PlayerRecord table[10];
-    EmptyTable(table);
-    return SavText(table);
+    fill_empty_table(table);
+    return sav_text(table);
 }
 
-bool DistributedPair(std::string* sav, std::string* sum) {
+bool distributed_pair(std::string* sav, std::string* sum) {
     long sums[4] = {0, 0, EXE_SUM, 0};
-    if (!FileSum("cards.pic", &sums[SUM_CARDS]) || !FileSum("qortext.hlp", &sums[SUM_HELP]))
+    if (!file_sum("cards.pic", &sums[SUM_CARDS]) || !file_sum("qortext.hlp", &sums[SUM_HELP]))
         return false;
-    *sav = DiskBytes(DistributedSav());
+    *sav = disk_bytes(distributed_sav());
     sums[SUM_SAV] =
-        KeyedSumOf(std::span(reinterpret_cast<const std::uint8_t*>(sav->data()), sav->size()));
-    *sum = DiskBytes(SumFileText(sums));
+        keyed_sum_of(std::span(reinterpret_cast<const std::uint8_t*>(sav->data()), sav->size()));
+    *sum = disk_bytes(sum_file_text(sums));
     return true;
 }
 
-bool ReadWholeFile(const char* name, std::string* bytes) {
+bool read_whole_file(const char* name, std::string* bytes) {
     std::vector<unsigned char> raw;
     if (!plat::read_file_bounded(name, dos::TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &raw))
         return false;
@@ -53,13 +53,13 @@ bool ReadWholeFile(const char* name, std::string* bytes) {
     return true;
 }
 
-bool ResetRecords(std::string* message) {
+bool reset_to_distributed(std::string* message) {
     std::string sav, sum;
-    if (!DistributedPair(&sav, &sum)) {
+    if (!distributed_pair(&sav, &sum)) {
         *message = "cards.pic or qortext.hlp is missing here: the records are left as they are";
         return false;
     }
-    if (!RecoverRecords()) {
+    if (!recover_records()) {
         *message = "an unfinished save of the records cannot be settled: nothing was changed";
         return false;
     }
@@ -71,13 +71,13 @@ bool ResetRecords(std::string* message) {
         std::string old;
         if (!exists(name)) continue;
         std::string aside = dated(name, stamp);
-        if (!ReadWholeFile(name, &old) || !WriteWholeFile(aside.c_str(), old)) {
+        if (!read_whole_file(name, &old) || !write_whole_file(aside.c_str(), old)) {
             *message = std::string("cannot keep a copy of ") + name + ": nothing was changed";
             return false;
         }
         kept += (kept.empty() ? "" : " and ") + aside;
     }
-    if (!ReplaceRecords(sav, sum)) {
+    if (!replace_records(sav, sum)) {
         *message = "cannot write qor.sav and qor.sum here: the records are left as they are";
         return false;
     }

@@ -8,15 +8,15 @@
 
 // The text of the distributed records file (as it goes through a text-mode
 // stream: no line ends, so its bytes on disk are the same).
-std::string DistributedSav();
+std::string distributed_sav();
 // The bytes on disk of the distributed pair for the cards.pic and
 // qortext.hlp of the current directory; false when one of them is missing.
-bool DistributedPair(std::string* sav, std::string* sum);
+bool distributed_pair(std::string* sav, std::string* sum);
 
 // The whole of a file as it stands on disk; false when it cannot be read.
-bool ReadWholeFile(const char* name, std::string* bytes);
+bool read_whole_file(const char* name, std::string* bytes);
 
 // In the current directory: sets qor.sav and qor.sum aside under dated
 // names (qor.sav.2026-12-20-061500), keeping them as they are, and puts the
 // distributed pair in their place. *message says what was done, or why not.
-bool ResetRecords(std::string* message);
+bool reset_to_distributed(std::string* message);

@@ -22,7 +22,7 @@ constexpr char ESC = 27, ENTER = 13, BACKSPACE = 8;
 constexpr int BLINK_MS = 100;
 constexpr int INK = 7, FIELD = 1;
 
-void Put(int x, int y, char c, int colour) {
+void put_char(int x, int y, char c, int colour) {
     const char s[2] = {c, 0};
     setcolor(colour);
     outtextxy(x, y, s);
@@ -30,11 +30,11 @@ void Put(int x, int y, char c, int colour) {
 
 // Waits for a key or a click with the cursor blinking at (x, y), visible
 // first. A key gives its character code, a left click Enter, a right click Esc.
-char NextChar(int x, int y) {
+char next_char(int x, int y) {
     flush_keys();
     int click_x = 0, click_y = 0;
     const int click = wait_input_blinking(click_x, click_y, BLINK_MS,
-                                          [x, y](bool on) { Put(x, y, '_', on ? INK : FIELD); });
+                                          [x, y](bool on) { put_char(x, y, '_', on ? INK : FIELD); });
     if (click == 0) return static_cast<char>(bioskey(0) & 0xFF);
     return click == 1 ? ENTER : ESC;
 }
@@ -42,7 +42,7 @@ char NextChar(int x, int y) {
 // The records hold no character above 239 (code page 866): Ё and ё are
 // taken as Е and е, so that "Алёна" keeps its letter; the field shows the
 // letter that is stored. The other characters up there are still refused.
-char Kept(char c) {
+char kept_char(char c) {
     if (c == '\xF0') return '\x85';
     if (c == '\xF1') return '\xA5';
     return c;
@@ -50,7 +50,7 @@ char Kept(char c) {
 
 // The editor itself, over the caller's `length` characters of `text`; false
 // when the user cancels.
-bool EditField(i16 column, i16 row, i16 length, bool password, char* text) {
+bool edit_field(i16 column, i16 row, i16 length, bool password, char* text) {
     WaitScope scope(password ? Wait::SignInPassword : Wait::SignInName);
     // A recording of the run must not hold the password in the clear.
     struct Secret {
@@ -65,21 +65,21 @@ bool EditField(i16 column, i16 row, i16 length, bool password, char* text) {
 
     int i = 0;
     for (;;) {
-        const char c = Kept(NextChar(x(i), y));
+        const char c = kept_char(next_char(x(i), y));
         if (c == ESC) {
             // What was typed stays on the screen; the caller clears the band.
             dos::delay(100);
             return false;
         }
-        Put(x(i), y, '_', FIELD);
+        put_char(x(i), y, '_', FIELD);
         const auto code = static_cast<unsigned char>(c);
         if (code >= 32 && code <= 239 && i < length) {
-            Put(x(i), y, password ? '*' : c, INK);
+            put_char(x(i), y, password ? '*' : c, INK);
             text[i] = c;
             ++i;
         } else if (c == BACKSPACE && i > 0) {
             --i;
-            Put(x(i), y, password ? '*' : text[i], FIELD);
+            put_char(x(i), y, password ? '*' : text[i], FIELD);
             text[i] = ' ';
         } else if (c == ENTER && i > 0) {
             return true;  // the cursor is off; the text typed, then spaces
@@ -89,15 +89,15 @@ bool EditField(i16 column, i16 row, i16 length, bool password, char* text) {
 
 }  // namespace
 
-void WipeSecret(void* p, std::size_t n) { sodium_memzero(p, n); }
+void wipe_secret(void* p, std::size_t n) { sodium_memzero(p, n); }
 
 std::string InputStr(i16 column, i16 row, i16 length, bool password) {
     WipedChars<40> text;
     const i16 n = std::min<i16>(length, 40);
-    if (!EditField(column, row, n, password, text.chars)) return {};
+    if (!edit_field(column, row, n, password, text.chars)) return {};
     return std::string(text.chars, static_cast<std::size_t>(n));
 }
 
-bool InputPassword(i16 column, i16 row, char out[PASSWORD_FIELD]) {
-    return EditField(column, row, PASSWORD_FIELD, true, out);
+bool input_password(i16 column, i16 row, char out[PASSWORD_FIELD]) {
+    return edit_field(column, row, PASSWORD_FIELD, true, out);
 }

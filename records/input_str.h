@@ -18,10 +18,10 @@ std::string InputStr(i16 column, i16 row, i16 length, bool password = false);
 // `out`, never into a copy of their own; false when the user cancels. The
 // caller wipes `out` (WipedChars) as soon as the password is hashed.
 inline constexpr int PASSWORD_FIELD = 10;
-bool InputPassword(i16 column, i16 row, char out[PASSWORD_FIELD]);
+bool input_password(i16 column, i16 row, char out[PASSWORD_FIELD]);
 
 // Overwrites n bytes with zeros in a way the compiler keeps.
-void WipeSecret(void* p, std::size_t n);
+void wipe_secret(void* p, std::size_t n);
 
 // Characters wiped when they go out of scope, however the scope is left (a
 // window closed, the program ended from inside a wait).
@@ -31,5 +31,5 @@ struct WipedChars {
     WipedChars() = default;
     WipedChars(const WipedChars&) = delete;
     WipedChars& operator=(const WipedChars&) = delete;
-    ~WipedChars() { WipeSecret(chars, sizeof chars); }
+    ~WipedChars() { wipe_secret(chars, sizeof chars); }
 };

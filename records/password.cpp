@@ -20,7 +20,7 @@ constexpr int LENGTH = 10, NAME_LENGTH = 20;
 
 }  // namespace
 
-void StorePassword(const char name[20], const char typed[10], char out[10]) {
+void store_password(const char name[20], const char typed[10], char out[10]) {
     // Without its generator libsodium cannot run; and a hash that cannot be
     // made (no memory for it) must not let anyone in or store a password
     // that matches nothing: the program stops, as on any heap exhaustion.

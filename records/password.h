@@ -11,4 +11,4 @@
 // call makes a new player's password and checks a typed one: compare the
 // result with the record's password byte for byte. Takes 7 MiB of memory
 // and some 15 ms of a present-day processor.
-void StorePassword(const char name[20], const char typed[10], char out[10]);
+void store_password(const char name[20], const char typed[10], char out[10]);

@@ -14,7 +14,7 @@ namespace {
 
 // The system's reason for a file that cannot be opened goes to standard
 // error beside the message of the design, which names the file alone.
-dos::TextFile* Open(const char* name) {
+dos::TextFile* open_checked(const char* name) {
     dos::TextFile* f = dos::fopen(name, "r");
     if (!f) std::fprintf(stderr, "qor: cannot open '%s': %s\n", name, dos::open_error());
     return f;
@@ -23,32 +23,32 @@ dos::TextFile* Open(const char* name) {
 // A data file of fixed length whose keyed sum is the next line of the sum
 // file; reported under its own name when it is missing, of another length
 // or of another sum.
-void Check(dos::TextFile* sums, const char* name, long length) {
-    dos::TextFile* f = Open(name);
+void check_file(dos::TextFile* sums, const char* name, long length) {
+    dos::TextFile* f = open_checked(name);
     if (!f || dos::filelength(f) != length) Error(name);
-    long sum = KeyedSum(f);
+    long sum = keyed_sum(f);
     long expected = 0;
-    if (!ReadSum(sums, &expected) || sum != expected) Error(name);
+    if (!read_sum(sums, &expected) || sum != expected) Error(name);
     dos::fclose(f);
 }
 
 }  // namespace
 
 void Protect() {
-    dos::TextFile* sums = Open("qor.sum");
+    dos::TextFile* sums = open_checked("qor.sum");
     if (!sums || dos::filelength(sums) != SUM_FILE_LENGTH) Error("qor.sum");
-    SkipSumTitle(sums);
-    Check(sums, "cards.pic", CARDS_PIC_LENGTH);
-    Check(sums, "qortext.hlp", QORTEXT_HLP_LENGTH);
+    skip_sum_title(sums);
+    check_file(sums, "cards.pic", CARDS_PIC_LENGTH);
+    check_file(sums, "qortext.hlp", QORTEXT_HLP_LENGTH);
     // Line 4 guarded an executable this program is not; it is read past and
     // carried over unchecked by every rewrite of the sum file.
     long exe = 0;
-    ReadSum(sums, &exe);
-    dos::TextFile* sav = Open("qor.sav");
+    read_sum(sums, &exe);
+    dos::TextFile* sav = open_checked("qor.sav");
     if (!sav) Error("qor.sav");
-    long sum = KeyedSum(sav);
+    long sum = keyed_sum(sav);
     long expected = 0;
-    if (!ReadSum(sums, &expected) || sum != expected) Error("qor.sav");
+    if (!read_sum(sums, &expected) || sum != expected) Error("qor.sav");
     dos::fclose(sav);
     dos::fclose(sums);
 }

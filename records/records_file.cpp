@@ -23,7 +23,7 @@ namespace {
 
 // Files PLAYER into REC in the order of the table; below all ten it takes
 // place 9, and what stood there is lost.
-void FileRecord() {
+void file_record() {
     const int q = record_place(PLAYER.rating, PLAYER.games, PLAYER.wins);
     for (int k = 9; k > q; --k) REC[k] = REC[k - 1];
     REC[q] = PLAYER;
@@ -32,16 +32,16 @@ void FileRecord() {
 
 // Writes REC and the renewed sum file. Lines 2 to 4 of the sum file are
 // carried over from the one in place, which the start-up has checked.
-bool SaveRecords() {
-    if (!RecoverRecords()) return false;
+bool save_records() {
+    if (!recover_records()) return false;
     long sums[4];
-    if (!ReadSums(QOR_SUM, sums)) return false;
-    std::string sav = DiskBytes(SavText(REC));
-    sums[SUM_SAV] = KeyedSumOf(std::span(reinterpret_cast<const std::uint8_t*>(sav.data()),
+    if (!read_sum_file(QOR_SUM, sums)) return false;
+    std::string sav = disk_bytes(sav_text(REC));
+    sums[SUM_SAV] = keyed_sum_of(std::span(reinterpret_cast<const std::uint8_t*>(sav.data()),
                                          sav.size()));
-    std::string sum = SumFileText(sums);
+    std::string sum = sum_file_text(sums);
     if (sum.empty()) return false;
-    return ReplaceRecords(sav, DiskBytes(sum));
+    return replace_records(sav, disk_bytes(sum));
 }
 
 // Tells the player that the records could not be saved, in a window over
@@ -71,7 +71,7 @@ void SaveFailed() {
 void InputF() {
     dos::TextFile* f = dos::fopen(QOR_SAV, "r");
     PlayerRecord table[10];
-    if (!f || !ReadSav(f, table)) Error(QOR_SAV);
+    if (!f || !read_sav(f, table)) Error(QOR_SAV);
     dos::fclose(f);
     for (int p = 0; p < 10; ++p) REC[p] = table[p];
 }
@@ -79,8 +79,8 @@ void InputF() {
 // REC and NUMBER are brought up to date whether or not the save works; the
 // game needs only them.
 int OutputF() {
-    FileRecord();
-    bool saved = SaveRecords();
+    file_record();
+    bool saved = save_records();
     if (!saved) SaveFailed();
     trace_records(saved);
     return saved ? 1 : 0;

@@ -15,7 +15,7 @@
 //      rename replaces the old file at once), the directory is synced, the
 //      marker removed and the directory synced again.
 //
-// RecoverRecords settles whatever an interruption left. It installs the
+// recover_records settles whatever an interruption left. It installs the
 // pair the marker names only when the files it finds (each X.new, or X
 // itself once renamed) are exactly those the marker names and pass the
 // start-up checks of the game; then it does the renames still due and
@@ -28,7 +28,7 @@
 // written and keeps the old pair. A failed first rename (a directory where
 // files may be made but not replaced) takes the commit back the same way.
 // A failure after that leaves the committed pair whole on the disk for the
-// next RecoverRecords, which every save and every start runs first. Each of
+// next recover_records, which every save and every start runs first. Each of
 // these is a failed save.
 #include "records/safe_save.h"
 
@@ -37,8 +37,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 
 #include <sodium.h>
 
@@ -55,40 +53,18 @@
 namespace {
 
 SaveHook hook = nullptr;
-
-// Tests that run the program itself reach the seam through the environment:
-// QOR_TEST_SAVE_KILL=N kills the program (SIGKILL, nothing unwinds) at the
-// N-th step of the run's saves and recoveries, counted from 1, a write
-// after half its bytes; QOR_TEST_SAVE_STOP=N stops it there (SIGSTOP) for
-// the test to look at it as it is and kill it; QOR_TEST_SAVE_FAIL=N makes
-// that step fail as the system would. Unset, every step runs.
-long step_from_environment(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::strtol(v, nullptr, 10) : 0;
-}
-const long KILL_AT = step_from_environment("QOR_TEST_SAVE_KILL");
-const long FAIL_AT = step_from_environment("QOR_TEST_SAVE_FAIL");
-const long STOP_AT = step_from_environment("QOR_TEST_SAVE_STOP");
-long steps_run = 0;
-
-SaveFault environment_fault() {
-    if (KILL_AT <= 0 && FAIL_AT <= 0 && STOP_AT <= 0) return SaveFault::None;
-    ++steps_run;
-    if (steps_run == STOP_AT) std::raise(SIGSTOP);
-    if (steps_run == KILL_AT) return SaveFault::Crash;
-    return steps_run == FAIL_AT ? SaveFault::Fail : SaveFault::None;
-}
+SaveStop stop = nullptr;
 
 // What the test's hook makes of a step.
 SaveFault fault(SaveStep step, const char* name, const char* to = nullptr,
                 std::span<const std::uint8_t> bytes = {}) {
-    return hook ? hook(step, name, to, bytes) : environment_fault();
+    return hook ? hook(step, name, to, bytes) : SaveFault::None;
 }
 
-// The program stops here: killed for real when the environment asked,
-// else by the exception the in-process tests catch.
+// The program stops here: as the test's stop does, else by the exception
+// the in-process tests catch.
 [[noreturn]] void crash() {
-    if (KILL_AT > 0 && !hook) std::raise(SIGKILL);
+    if (stop) stop();
     throw SaveCrash{};
 }
 
@@ -231,17 +207,17 @@ bool committed_pair_is_whole() {
     if (!read_small(QOR_COMMIT, &marker)) return false;
     if (!candidate(QOR_SAV, QOR_SAV_NEW, &sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
         return false;
-    return marker == marker_text(sav, sum) && PairPasses(sav, sum);
+    return marker == marker_text(sav, sum) && pair_passes(sav, sum);
 }
 
 }  // namespace
 
-std::vector<std::string> GameFileNames() {
+std::vector<std::string> game_file_names() {
     return {"cards.pic", "qortext.hlp", QOR_SAV,    QOR_SUM,
             QOR_SAV_NEW, QOR_SUM_NEW,   QOR_COMMIT, QOR_LOCK};
 }
 
-std::string DiskBytes(std::string_view text) {
+std::string disk_bytes(std::string_view text) {
     std::string disk;
     disk.reserve(text.size());
     for (char c : text) {
@@ -251,29 +227,29 @@ std::string DiskBytes(std::string_view text) {
     return disk;
 }
 
-bool PairPasses(std::string_view sav, std::string_view sum) {
+bool pair_passes(std::string_view sav, std::string_view sum) {
     auto bytes = [](std::string_view b) {
         return std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
     };
     if (static_cast<long>(sum.size()) != SUM_FILE_LENGTH) return false;
     long sums[4];
     dos::TextFile* f = dos::fopen_memory(bytes(sum));
-    SkipSumTitle(f);
+    skip_sum_title(f);
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i) ok = ReadSum(f, &sums[i]);
+    for (int i = 0; i < 4 && ok; ++i) ok = read_sum(f, &sums[i]);
     dos::fclose(f);
-    if (!ok || KeyedSumOf(bytes(sav)) != sums[SUM_SAV]) return false;
+    if (!ok || keyed_sum_of(bytes(sav)) != sums[SUM_SAV]) return false;
     PlayerRecord table[10];
     f = dos::fopen_memory(bytes(sav));
-    ok = ReadSav(f, table);
+    ok = read_sav(f, table);
     dos::fclose(f);
     if (!ok) return false;
     long cards = 0, help = 0;
-    return FileSum("cards.pic", &cards) && cards == sums[SUM_CARDS] &&
-           FileSum("qortext.hlp", &help) && help == sums[SUM_HELP];
+    return file_sum("cards.pic", &cards) && cards == sums[SUM_CARDS] &&
+           file_sum("qortext.hlp", &help) && help == sums[SUM_HELP];
 }
 
-bool ReplaceRecords(std::string_view sav, std::string_view sum) {
+bool replace_records(std::string_view sav, std::string_view sum) {
     if (!write_file(QOR_SAV_NEW, sav) || !write_file(QOR_SUM_NEW, sum) || !sync_dir() ||
         !commit(sav, sum)) {
         discard();
@@ -288,7 +264,7 @@ bool ReplaceRecords(std::string_view sav, std::string_view sum) {
     return false;
 }
 
-bool RecoverRecords() {
+bool recover_records() {
     if (!exists(QOR_COMMIT) || !committed_pair_is_whole()) return discard();
     bool renamed = false;
     if (install(&renamed)) return true;
@@ -298,11 +274,11 @@ bool RecoverRecords() {
     return false;
 }
 
-bool WriteWholeFile(const char* name, std::string_view bytes) {
+bool write_whole_file(const char* name, std::string_view bytes) {
     return write_file(name, bytes) && sync_dir();
 }
 
-bool ReplaceWholeFile(const char* name, std::string_view bytes) {
+bool replace_whole_file(const char* name, std::string_view bytes) {
     std::string temp = std::string(name) + ".tmp";
     if (write_file(temp.c_str(), bytes) && rename_file(temp.c_str(), name) && sync_dir())
         return true;
@@ -310,4 +286,6 @@ bool ReplaceWholeFile(const char* name, std::string_view bytes) {
     return false;
 }
 
-void SetSaveHook(SaveHook h) { hook = h; }
+void set_save_hook(SaveHook h) { hook = h; }
+
+void set_save_stop(SaveStop s) { stop = s; }

@@ -24,10 +24,10 @@ inline constexpr const char* QOR_LOCK = "qor.lock";
 // Every file of the game in its directory: the four data files, their
 // replacements under way, the commit marker and the lock file. No output
 // the user names may be one of them.
-std::vector<std::string> GameFileNames();
+std::vector<std::string> game_file_names();
 
 // The bytes a text-mode stream stores for this text: every LF as CR LF.
-std::string DiskBytes(std::string_view text);
+std::string disk_bytes(std::string_view text);
 
 // Puts the new pair (the bytes on disk of each) in place of the old one in
 // the current directory. True when every step worked: the new pair is in
@@ -35,16 +35,16 @@ std::string DiskBytes(std::string_view text);
 // full, no permission, a directory where files cannot be replaced): the old
 // pair is then kept whole and what was written of the new one removed, or,
 // when the failure came after the first file was replaced, the new pair is
-// left whole and committed for the next RecoverRecords to finish.
-// Expects no replacement to be unfinished (RecoverRecords first).
-bool ReplaceRecords(std::string_view sav, std::string_view sum);
+// left whole and committed for the next recover_records to finish.
+// Expects no replacement to be unfinished (recover_records first).
+bool replace_records(std::string_view sav, std::string_view sum);
 
 // True when these bytes on disk of qor.sav and qor.sum form a pair that the
 // start-up checks accept beside the cards.pic and qortext.hlp of the
 // current directory: a sum file of the right length and form whose line 5
 // is the sum of the records, whose lines 2 and 3 are the sums of the data
 // files, and records that can be read.
-bool PairPasses(std::string_view sav, std::string_view sum);
+bool pair_passes(std::string_view sav, std::string_view sum);
 
 // Completes a committed replacement that was interrupted (the marker is
 // there and names the new files found, which pass the start-up checks: they
@@ -52,14 +52,14 @@ bool PairPasses(std::string_view sav, std::string_view sum);
 // marker, or one that names no whole pair: marker and new files removed). Runs at start-up before the
 // file checks and before every save. True when no replacement is left
 // unfinished.
-bool RecoverRecords();
+bool recover_records();
 
 // Writes a whole file at once, synced to the disk (for a copy of old
 // records set aside); false on any failure.
-bool WriteWholeFile(const char* name, std::string_view bytes);
+bool write_whole_file(const char* name, std::string_view bytes);
 // Puts a file with these bytes in place of `name` in one step (written
 // whole and synced beside it first); false on any failure, `name` unchanged.
-bool ReplaceWholeFile(const char* name, std::string_view bytes);
+bool replace_whole_file(const char* name, std::string_view bytes);
 
 // The seam through which every change to the disk goes, so that a test can
 // make any step fail or interrupt the program there.
@@ -75,4 +75,9 @@ struct SaveCrash {};
 using SaveHook = SaveFault (*)(SaveStep step, const char* name, const char* to,
                                std::span<const std::uint8_t> bytes);
 // nullptr (the default) lets every step run.
-void SetSaveHook(SaveHook hook);
+void set_save_hook(SaveHook hook);
+// What a Crash does instead of throwing SaveCrash: a test program that is to
+// die there as when it is killed passes a function that ends it. nullptr
+// (the default): SaveCrash is thrown.
+using SaveStop = void (*)();
+void set_save_stop(SaveStop stop);

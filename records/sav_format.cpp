@@ -30,7 +30,7 @@ i16 wrap(int v) { return static_cast<i16>(v); }
 
 }  // namespace
 
-std::string SavText(const PlayerRecord table[10]) {
+std::string sav_text(const PlayerRecord table[10]) {
     std::string text;
     for (int p = 0; p < PLACES; ++p)
         for (int j = 0; j < NAME; ++j)
@@ -50,7 +50,7 @@ std::string SavText(const PlayerRecord table[10]) {
     return text;
 }
 
-bool ReadSav(dos::TextFile* f, PlayerRecord table[10]) {
+bool read_sav(dos::TextFile* f, PlayerRecord table[10]) {
     unsigned char names[PLACES * NAME], passwords[PLACES * PASSWORD];
     if (dos::fread(names, 1, sizeof names, f) != sizeof names) return false;
     if (dos::fread(passwords, 1, sizeof passwords, f) != sizeof passwords) return false;
@@ -77,7 +77,7 @@ bool ReadSav(dos::TextFile* f, PlayerRecord table[10]) {
     return true;
 }
 
-void EmptyTable(PlayerRecord table[10]) {
+void fill_empty_table(PlayerRecord table[10]) {
     std::memset(table, 0, PLACES * sizeof(PlayerRecord));
     for (int p = 0; p < PLACES; ++p) {
         std::memset(table[p].name, ' ', NAME);

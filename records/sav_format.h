@@ -27,12 +27,12 @@ inline constexpr i16 NUMBER_OFFSET[10] = {1291, -7753, 30011, 417,    -22605,
 // that would be refused on reading or lost by text mode is written as a
 // space, so that whatever the table holds the file stays one the start-up
 // accepts.
-std::string SavText(const PlayerRecord table[10]);
+std::string sav_text(const PlayerRecord table[10]);
 // Reads a records file from an open stream into table. False, with table
 // unspecified, when the file ends early or breaks the layout: a name byte
 // below 32 once unscrambled, a password byte below 32, a number missing, not
 // a number or beyond 16 bits. What follows the thirtieth number is not read.
-bool ReadSav(dos::TextFile* f, PlayerRecord table[10]);
+bool read_sav(dos::TextFile* f, PlayerRecord table[10]);
 // The ten empty places of the distributed records file: names and
 // passwords of spaces, every number 0.
-void EmptyTable(PlayerRecord table[10]);
+void fill_empty_table(PlayerRecord table[10]);

@@ -38,17 +38,17 @@ constexpr auto ASK_PASSWORD = cp866::text("Введите пароль");
 constexpr int GAP_ROW = 10, NEW_ROW = SIGNIN_NEW_ROW;
 constexpr int BLINK_MS = 100;
 
-bool Empty(int place) { return REC[place].games == 0; }
+bool place_empty(int place) { return REC[place].games == 0; }
 
 // BAR put with XOR marks a row; put again it removes the mark. Over the box's
 // colour 0 it shows colour 9, red while the screen is up, and it turns the
 // text of colour 7 into colour 14.
-void Mark(int row) { putimage(110, signin_row_y(row) - 5, BAR, XOR_PUT); }
+void mark_row(int row) { putimage(110, signin_row_y(row) - 5, BAR, XOR_PUT); }
 
-void OutPlace(int i) {
+void out_place(int i) {
     const int y = signin_row_y(i);
     char s[64];
-    if (Empty(i)) {
+    if (place_empty(i)) {
         std::snprintf(s, sizeof s, "%2d        -               -       -       -   ", i + 1);
         outtextxy(320, y, s);
         return;
@@ -67,7 +67,7 @@ void OutPlace(int i) {
     outtextxy(475, y, s);
 }
 
-void OutSignIn() {
+void out_sign_in() {
     // The title is stored scrambled; only a private copy is made readable.
     const auto title = readable(TITLE_SIGNIN);
 
@@ -87,13 +87,13 @@ void OutSignIn() {
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setcolor(7);
     outtextxy(320, 76, HEADER);
-    for (int i = 0; i < 10; ++i) OutPlace(i);
+    for (int i = 0; i < 10; ++i) out_place(i);
     outtextxy(320, signin_row_y(NEW_ROW), NEW_PLAYER);
 }
 
 // Waits for one key or one click with "Кто Вы ?" blinking white and red.
 // Returns the key's scan code, or 0 with the click in `click`, x and y.
-int NextInput(int& click, int& x, int& y) {
+int next_input(int& click, int& x, int& y) {
     click = wait_input_blinking(x, y, BLINK_MS, [](bool on) {
         setcolor(on ? 15 : 4);
         outtextxy(320, 312, PROMPT);
@@ -103,13 +103,13 @@ int NextInput(int& click, int& x, int& y) {
 
 // The choice of a row; `row` holds the marked row. Returns when a filled
 // place or "Новый игрок" has been chosen, with the mark on it.
-void ChooseRow(int& row) {
+void choose_row(int& row) {
     WaitScope scope(Wait::SignInChoose);
     for (;;) {
         flush_keys();
         mouse_show(1);
         int click = 0, x = 0, y = 0;
-        const int scan = NextInput(click, x, y);
+        const int scan = next_input(click, x, y);
 
         if (scan == scan::ESC || scan == scan::F10 || click == 2) {
             ExON(0);  // staying: the query has put the screen back
@@ -117,7 +117,7 @@ void ChooseRow(int& row) {
         }
         if (scan == scan::UP || scan == scan::DOWN) {
             mouse_show(0);
-            Mark(row);
+            mark_row(row);
             if (scan == scan::UP) {
                 row = row == 0 ? NEW_ROW : row - 1;
                 if (row == GAP_ROW) row = GAP_ROW - 1;
@@ -125,7 +125,7 @@ void ChooseRow(int& row) {
                 row = row == NEW_ROW ? 0 : row + 1;
                 if (row == GAP_ROW) row = NEW_ROW;
             }
-            Mark(row);
+            mark_row(row);
             continue;
         }
 
@@ -133,24 +133,24 @@ void ChooseRow(int& row) {
         if (click == 1 && x >= 110 && x <= 528 && y >= 98 && y <= 264) {
             // A click chooses at once; one on the gap counts as "Новый игрок".
             mouse_show(0);
-            Mark(row);
+            mark_row(row);
             row = (y - 97) / 14;
             if (row == GAP_ROW) row = NEW_ROW;
-            Mark(row);
+            mark_row(row);
             chosen = true;
         } else if (scan == scan::ENTER) {
-            chosen = row == NEW_ROW || !Empty(row);
+            chosen = row == NEW_ROW || !place_empty(row);
         }
         if (!chosen) continue;
 
         setcolor(7);
         outtextxy(320, 312, PROMPT);  // the prompt goes while a field is open
         // An empty place, reached only by a click, keeps the mark and no more.
-        if (row == NEW_ROW || !Empty(row)) return;
+        if (row == NEW_ROW || !place_empty(row)) return;
     }
 }
 
-void OutField(int left, int right, int label_x, const char* label) {
+void out_field(int left, int right, int label_x, const char* label) {
     setfillstyle(SOLID_FILL, 0);
     bar(left, 304, right, 324);
     setcolor(4);
@@ -159,18 +159,18 @@ void OutField(int left, int right, int label_x, const char* label) {
 }
 
 // A new player's name and password; false when he cancels.
-bool SignInNew() {
-    OutField(125, 306, 214, ASK_NAME);
+bool sign_in_new() {
+    out_field(125, 306, 214, ASK_NAME);
     const std::string name = InputStr(18, 23, 20);
     if (name.empty()) return false;
     std::memcpy(PLAYER.name, name.data(), 20);
     PLAYER.name[20] = 0;
 
-    OutField(382, 480, 430, ASK_NEW_PASSWORD);
+    out_field(382, 480, 430, ASK_NEW_PASSWORD);
     {
         WipedChars<PASSWORD_FIELD> typed;
-        if (!InputPassword(50, 23, typed.chars)) return false;
-        StorePassword(PLAYER.name, typed.chars, PLAYER.password);
+        if (!input_password(50, 23, typed.chars)) return false;
+        store_password(PLAYER.name, typed.chars, PLAYER.password);
     }
     PLAYER.password[10] = 0;
     // The record's rating is booked from RATING at the end of the first match.
@@ -187,13 +187,13 @@ bool SignInNew() {
 }
 
 // A returning player on place r; false on a wrong or cancelled password.
-bool SignInReturning(int r) {
-    OutField(270, 368, 320, ASK_PASSWORD);
+bool sign_in_returning(int r) {
+    out_field(270, 368, 320, ASK_PASSWORD);
     char stored[sizeof PLAYER.password] = {};
     {
         WipedChars<PASSWORD_FIELD> typed;
-        if (!InputPassword(36, 23, typed.chars)) return false;
-        StorePassword(REC[r].name, typed.chars, stored);
+        if (!input_password(36, 23, typed.chars)) return false;
+        store_password(REC[r].name, typed.chars, stored);
     }
     if (std::strcmp(stored, REC[r].password) != 0) return false;
 
@@ -214,24 +214,24 @@ bool SignInReturning(int r) {
 
 void INPUT() {
     mouse_show(0);
-    OutSignIn();
+    out_sign_in();
     int row = NEW_ROW;
     setpalette(9, 4);
-    Mark(row);
+    mark_row(row);
     set_position(320, 160);
     mouse_window(9, 9, 630, 280);  // the cursor stays above the fields
     mouse_show(1);
 
     for (;;) {
-        ChooseRow(row);
-        if (row == NEW_ROW ? SignInNew() : SignInReturning(row)) break;
+        choose_row(row);
+        if (row == NEW_ROW ? sign_in_new() : sign_in_returning(row)) break;
         // Cancelled or wrong: the band of the prompt and fields is cleared
         // and the choice goes on from the same row.
         setfillstyle(SOLID_FILL, 7);
         bar(100, 280, 540, 330);
     }
 
-    Mark(row);
+    mark_row(row);
     setbkcolor(0);
     setpalette(9, 16);
     mouse_window(9, 9, 630, 340);

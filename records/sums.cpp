@@ -25,7 +25,7 @@ struct Sum {
 
 }  // namespace
 
-long KeyedSum(dos::TextFile* f) {
+long keyed_sum(dos::TextFile* f) {
     Sum s;
     for (;;) {
         int v = dos::fgetc(f);
@@ -35,7 +35,7 @@ long KeyedSum(dos::TextFile* f) {
     return s.value();
 }
 
-long KeyedSumOf(std::span<const std::uint8_t> disk) {
+long keyed_sum_of(std::span<const std::uint8_t> disk) {
     Sum s;
     for (std::uint8_t b : disk) {
         if (b == 26) break;
@@ -45,32 +45,32 @@ long KeyedSumOf(std::span<const std::uint8_t> disk) {
     return s.value();
 }
 
-bool FileSum(const char* name, long* sum) {
+bool file_sum(const char* name, long* sum) {
     dos::TextFile* f = dos::fopen(name, "r");
     if (!f) return false;
-    *sum = KeyedSum(f);
+    *sum = keyed_sum(f);
     dos::fclose(f);
     return true;
 }
 
-void SkipSumTitle(dos::TextFile* f) {
+void skip_sum_title(dos::TextFile* f) {
     char line[80];
     dos::fgets(line, sizeof line, f);
 }
 
-bool ReadSum(dos::TextFile* f, long* sum) { return dos::fscanf(f, "%10ld\n", sum) == 1; }
+bool read_sum(dos::TextFile* f, long* sum) { return dos::fscanf(f, "%10ld\n", sum) == 1; }
 
-bool ReadSums(const char* name, long sums[4]) {
+bool read_sum_file(const char* name, long sums[4]) {
     dos::TextFile* f = dos::fopen(name, "r");
     if (!f) return false;
-    SkipSumTitle(f);
+    skip_sum_title(f);
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i) ok = ReadSum(f, &sums[i]);
+    for (int i = 0; i < 4 && ok; ++i) ok = read_sum(f, &sums[i]);
     dos::fclose(f);
     return ok;
 }
 
-std::string SumFileText(const long sums[4]) {
+std::string sum_file_text(const long sums[4]) {
     std::string text = TITLE.s;
     for (int i = 0; i < 4; ++i) {
         char line[32];

@@ -15,7 +15,7 @@ struct Hooks {
     void (*sound)(int again);       // SoundOnOff: F3
     void (*top_ten)(int again);     // TopTen: F4
     void (*exit)(int mode);         // ExON: F10
-    // LeaveAfterScoring (engine/deal.h).
+    // leave_after_scoring (engine/deal.h).
     int (*leave_after_scoring)();
 };
 

@@ -37,7 +37,6 @@ inline constexpr bool joins_neighbours(unsigned char code) { return code >= 0xB0
 
 // Font units of the stroke fonts.
 inline constexpr int CAP_TOP = -21;   // top of the capitals
-inline constexpr int X_TOP = -14;     // top of the lower case letters
 inline constexpr int DESCENT = 7;     // bottom of the descenders
 
 // Generated at build time from the Hershey fonts (tools/fontconv).

@@ -1,5 +1,6 @@
-// The calls into the page's script (qor_web.js), which owns the canvas, the
-// events, the audio context and the browser's storage.
+// The calls into the page (library_qor.js, over the page's own script
+// qor_page.js, which owns the canvas, the events, the audio context and the
+// browser's storage).
 #pragma once
 
 #include <cstdint>

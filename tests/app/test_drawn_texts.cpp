@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,41 @@
 namespace {
 
 using Pixel = std::pair<int, int>;  // x, y
+
+// ---------------------------------------------------------------------------
+// The record of the texts drawn, filled through outtextxy's watcher.
+
+struct DrawnText {
+    std::string text;  // code page 866
+    plat::DrawState state;
+    int x = 0, y = 0;  // the point outtextxy was given
+    plat::Rect ink;    // the box around the pixels it drew (empty: none on the screen)
+    // The screen, row by row, in the ink's box grown by one pixel on each side
+    // (clipped to the screen), just after the text was drawn.
+    plat::Rect around;
+    std::vector<std::uint8_t> pixels;
+    std::array<std::uint8_t, 16> palette{};  // the hardware colour each index showed then
+};
+
+std::vector<DrawnText>* text_log = nullptr;
+
+void note_text(const plat::DrawState& d, int x, int y, const char* text, const plat::Rect& ink) {
+    DrawnText t{text, d, x, y, ink, {}, {}, plat::screen().palette};
+    if (!ink.empty()) {
+        t.around = {std::max(ink.l - 1, 0), std::max(ink.t - 1, 0),
+                    std::min(ink.r + 1, SCREEN_W - 1), std::min(ink.b + 1, SCREEN_H - 1)};
+        for (int row = t.around.t; row <= t.around.b; ++row)
+            for (int col = t.around.l; col <= t.around.r; ++col)
+                t.pixels.push_back(plat::screen().at(col, row));
+    }
+    text_log->push_back(std::move(t));
+}
+
+// Starts the record into *log, or stops it (nullptr).
+void log_texts(std::vector<DrawnText>* log) {
+    text_log = log;
+    plat::watch_texts(log ? note_text : nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // The checks, on texts drawn again alone on a cleared screen.
@@ -128,7 +164,7 @@ std::vector<std::string> touching_glyphs(const std::string& text, plat::DrawStat
 
 // The pixels a logged text drew, found by drawing it again alone in its
 // state at its point: it draws only within the box the log gives.
-std::vector<Pixel> ink_again(const plat::DrawnText& t) {
+std::vector<Pixel> ink_again(const DrawnText& t) {
     std::vector<Pixel> out;
     if (t.ink.empty()) return out;
     plat::Surface& s = plat::screen();
@@ -169,7 +205,7 @@ struct Owners {
 // clear in its box, bar or card has one colour around it, not its own; ""
 // when so, or when the text was drawn in the colour it stands on (a text
 // wiped by drawing it again in the table's colour).
-std::string what_touches(const plat::DrawnText& t, const std::vector<Pixel>& ink,
+std::string what_touches(const DrawnText& t, const std::vector<Pixel>& ink,
                          const Owners& owners) {
     const Mask own(ink);
     const int w = t.around.r - t.around.l + 1;
@@ -198,12 +234,12 @@ std::string what_touches(const plat::DrawnText& t, const std::vector<Pixel>& ink
 // Every text of the log: the neighbouring glyphs that touch (once for each
 // text and style) and what touches the text where it stands. Texts in
 // `pictures` are drawn over pictures on purpose: only their spacing counts.
-std::set<std::string> faults_of(const std::vector<plat::DrawnText>& log,
+std::set<std::string> faults_of(const std::vector<DrawnText>& log,
                                 const std::set<std::string>& pictures = {}) {
     std::set<std::string> faults, spaced;
     Owners owners;
     for (std::size_t i = 0; i < log.size(); ++i) {
-        const plat::DrawnText& t = log[i];
+        const DrawnText& t = log[i];
         const std::string where = "\"" + utf8(t.text) + "\" " + style_of(t.state) + " at (" +
                                   std::to_string(t.x) + ", " + std::to_string(t.y) + "): ";
         if (spaced.insert(t.text + '|' + style_of(t.state)).second)
@@ -235,7 +271,7 @@ protected:
         settextjustify(CENTER_TEXT, CENTER_TEXT);
     }
     void TearDown() override {
-        plat::log_texts(nullptr);
+        log_texts(nullptr);
         closegraph();
     }
 };
@@ -251,8 +287,8 @@ TEST_F(TextChecks, SeeGlyphsThatJoin) {
 // A word in a box: clear of its frame, then one pixel too far up, so that it
 // touches the frame, then wiped in the box's colour.
 TEST_F(TextChecks, SeeATextThatTouchesItsFrame) {
-    std::vector<plat::DrawnText> log;
-    plat::log_texts(&log);
+    std::vector<DrawnText> log;
+    log_texts(&log);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     const std::string word = cp866::from_utf8("Выход");
     setfillstyle(SOLID_FILL, 14);
@@ -267,7 +303,7 @@ TEST_F(TextChecks, SeeATextThatTouchesItsFrame) {
     bar(201, 101, 299, 119);
     setcolor(14);
     outtextxy(250, 110, word.c_str());
-    plat::log_texts(nullptr);
+    log_texts(nullptr);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_TRUE(faults_of({log[0]}).empty());
     EXPECT_EQ(faults_of({log[1]}).size(), 1u);
@@ -327,7 +363,7 @@ std::string readable(const char* stored, std::size_t size) {
 class Tour : public ::testing::Test {
 protected:
     void SetUp() override {
-        startup_test::reset_switches();
+        startup_test::reset_state();
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
         dir_ = std::make_unique<qor_test::GameDirectory>();
@@ -347,33 +383,30 @@ protected:
         plat::set_feeder(noting_bot);
     }
     void TearDown() override {
-        plat::log_texts(nullptr);
+        log_texts(nullptr);
         plat::set_feeder(nullptr);
         closegraph();
         plat::headless::stop();
         plat::reset_input_state();
-        FreePack();
-        for (Image* img : {&CARD, &CARD1, &RCARD, &XCARD, &POINT, &BAR, &BAR1, &SUIT[0], &SUIT[1],
-                           &SUIT[2], &SUIT[3]})
-            img->clear();
+        free_pack();
         for (std::size_t i = 0; i < 7; ++i)
             std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        startup_test::reset_switches();
+        startup_test::reset_state();
         dir_.reset();
     }
 
     // Plays the run to its end (the driver leaves through the exit query).
     int run() {
-        plat::log_texts(&log_);
+        log_texts(&log_);
         ::testing::internal::CaptureStdout();
         const int status = dos::run_main(play);
         ::testing::internal::GetCapturedStdout();
-        plat::log_texts(nullptr);
+        log_texts(nullptr);
         return status;
     }
 
-    std::vector<plat::DrawnText> log_;
+    std::vector<DrawnText> log_;
     std::unique_ptr<qor_test::GameDirectory> dir_;
     RunOptions run_;
     std::vector<std::string> stored_;
@@ -388,7 +421,7 @@ TEST_F(Tour, EveryTextReadsAsItsLettersAndStandsClearOfItsBox) {
                    Wait::SoundMessage, Wait::TopTen, Wait::ExitQuery, Wait::ChangePlayer})
         EXPECT_TRUE(waits_seen.contains(w)) << "no wait " << static_cast<int>(w);
     std::set<std::string> drawn;
-    for (const plat::DrawnText& t : log_) drawn.insert(t.text);
+    for (const DrawnText& t : log_) drawn.insert(t.text);
     std::vector<std::string> expected = {
         T4, T5, T6, T7, T8, T9, T10,  // made readable by the run's start-up
         readable(INTRO_TITLE, sizeof INTRO_TITLE), readable(INTRO_TOP, sizeof INTRO_TOP),

@@ -91,7 +91,7 @@ const std::size_t LABEL_SIZES[] = {sizeof T4, sizeof T5, sizeof T6, sizeof T7,
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_switches();
+        reset_state();
         after = AfterBegin{};
         for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
@@ -121,13 +121,10 @@ protected:
         plat::headless::stop();
         plat::reset_input_state();
         plat::set_mouse_absent(false);
-        FreePack();
-        for (Image* img : {&CARD, &CARD1, &RCARD, &XCARD, &POINT, &BAR, &BAR1, &SUIT[0], &SUIT[1],
-                           &SUIT[2], &SUIT[3]})
-            img->clear();
+        free_pack();
         for (std::size_t i = 0; i < 7; ++i) std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
         RUN = run_;
-        reset_switches();
+        reset_state();
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
     }
@@ -300,16 +297,16 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class Shutdown : public ::testing::TestWithParam<EndCase> {
 protected:
     void SetUp() override {
-        reset_switches();
+        reset_state();
         qor_test::start_table();
-        MakePack();
+        make_pack();
         BAR.assign(imagesize(0, 0, 419, 13), 0);
         getimage(0, 0, 419, 13, BAR);
     }
     void TearDown() override {
-        FreePack();
+        free_pack();
         qor_test::stop();
-        reset_switches();
+        reset_state();
     }
 };
 

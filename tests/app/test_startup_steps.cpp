@@ -12,13 +12,8 @@ Step note_wait(std::vector<Wait>* seen) {
     };
 }
 
-void reset_switches() {
-    MOUSE = 0;
-    SHOW = 0;
-    SEE = 0;
-    SND = 1;
-    ERROR = 0;
-    BEGIN = 0;
+void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 

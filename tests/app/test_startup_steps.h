@@ -30,7 +30,7 @@ using keys::ESC;
 using keys::F10;
 using keys::SPACE;
 
-// The switches and tags of the game as at program start.
-void reset_switches();
+// The globals and the wait tag as at program start (the pack freed first).
+void reset_state();
 
 }  // namespace startup_test

@@ -51,13 +51,13 @@ bool block_of_colour(const Image& img, int w, int h, int colour) {
 class TitleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_switches();
+        reset_state();
         plat::set_mouse_absent(false);
         qor_test::start_table();
         qor_test::load_cards();
         mouse_status();
         InitMouse();
-        MakePack();
+        make_pack();
         dos::srand(SEED);
         setpalette(8, 56);
         setpalette(9, 57);
@@ -66,11 +66,11 @@ protected:
         putimage(0, 3, RCARD, COPY_PUT);
     }
     void TearDown() override {
-        FreePack();
+        free_pack();
         BAR.clear();
         BAR1.clear();
         qor_test::stop();
-        reset_switches();
+        reset_state();
     }
 };
 

@@ -110,9 +110,9 @@ TEST_F(TraceFile, EveryEventAsWritten) {
 }
 
 TEST_F(TraceFile, ThePackFromItsHead) {
-    MakePack();
+    make_pack();
     trace_shuffle();
-    FreePack();
+    free_pack();
     std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].rfind("{\"ev\":\"shuffle\",\"pack\":[[8,3],[8,2],[8,1],[8,0],[7,3],", 0), 0u);

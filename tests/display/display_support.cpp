@@ -18,11 +18,7 @@ void Table::SetUp() {
 
 void Table::TearDown() {
     qor_test::stop();
-    SND = 1;
-    SEE = 0;
-    KOLVO = 0;
-    for (CardCell* row : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE})
-        for (int i = 0; i < 4; ++i) row[i] = {-1, 0};
+    reset_globals();
 }
 
 std::vector<std::uint8_t> capture(int x, int y, int w, int h) {

@@ -120,20 +120,20 @@ fs::path game_dir(const std::string& tag) {
 }
 
 void put_records(const fs::path& dir, const PlayerRecord table[10]) {
-    std::string sav = DiskBytes(SavText(table));
+    std::string sav = disk_bytes(sav_text(table));
     std::ofstream(dir / "qor.sav", std::ios::binary | std::ios::trunc) << sav;
     long sums[4];
-    if (!ReadSums((dir / "qor.sum").c_str(), sums)) ADD_FAILURE() << "no sum file in " << dir;
-    sums[SUM_SAV] = KeyedSumOf({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
-    std::ofstream(dir / "qor.sum", std::ios::binary | std::ios::trunc) << DiskBytes(SumFileText(sums));
+    if (!read_sum_file((dir / "qor.sum").c_str(), sums)) ADD_FAILURE() << "no sum file in " << dir;
+    sums[SUM_SAV] = keyed_sum_of({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
+    std::ofstream(dir / "qor.sum", std::ios::binary | std::ios::trunc) << disk_bytes(sum_file_text(sums));
 }
 
 void put_returning_player(const fs::path& dir, const char* name, const std::string& password) {
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     std::string padded = std::string(name) + std::string(20 - std::strlen(name), ' ');
     std::memcpy(table[0].name, padded.data(), 20);
-    StorePassword(table[0].name, password.c_str(), table[0].password);
+    store_password(table[0].name, password.c_str(), table[0].password);
     table[0].rating = 40;
     table[0].games = 3;
     table[0].wins = 2;

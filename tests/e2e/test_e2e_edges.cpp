@@ -38,9 +38,9 @@ std::string disk_form(const std::string& text) {
 void records_with_sum(const fs::path& dir, const std::string& sav) {
     write(dir / "qor.sav", sav);
     long sums[4];
-    ASSERT_TRUE(ReadSums((dir / "qor.sum").c_str(), sums));
-    sums[SUM_SAV] = KeyedSumOf({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
-    const std::string text = SumFileText(sums);
+    ASSERT_TRUE(read_sum_file((dir / "qor.sum").c_str(), sums));
+    sums[SUM_SAV] = keyed_sum_of({reinterpret_cast<const std::uint8_t*>(sav.data()), sav.size()});
+    const std::string text = sum_file_text(sums);
     ASSERT_FALSE(text.empty());
     write(dir / "qor.sum", disk_form(text));
 }
@@ -131,7 +131,7 @@ TEST(GarbageRecords, ThatPassTheirSumAndLayoutAreShownSafely) {
         table[p].games = static_cast<i16>(p % 3 ? -1 : 32767);
         table[p].wins = static_cast<i16>(p % 2 ? -32768 : 32767);
     }
-    records_with_sum(dir, disk_form(SavText(table)));
+    records_with_sum(dir, disk_form(sav_text(table)));
     // The title, the sign-in screen (a picture of it), a wrong password for
     // the first place, then out through the exit query.
     script(dir, "s.txt",

@@ -146,7 +146,7 @@ TEST(HostileFiles, AnOutputThatCannotBeWrittenFailsTheRun) {
 TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) {
     fs::path src = game_dir("_src");
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     std::memcpy(table[0].name, "Played              ", 20);
     table[0].rating = 77;
     table[0].games = 4;
@@ -158,7 +158,7 @@ TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) 
     // A save of `next` committed by the program itself and cut short at its
     // renames: the marker the program wrote is taken from a real run.
     fs::path real = game_dir("_real");
-    Result k = run({QOR_PROGRAM, "--headless", "--bot", "1"}, real, {"QOR_TEST_SAVE_KILL=15"});
+    Result k = run({QOR_TEST_PROGRAM, "--headless", "--bot", "1"}, real, {"QOR_TEST_SAVE_KILL=15"});
     ASSERT_EQ(k.status, 128 + 9) << k.err;
     ASSERT_TRUE(fs::exists(real / "qor.commit"));
     const std::string marker = read(real / "qor.commit");

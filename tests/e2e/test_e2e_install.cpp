@@ -87,7 +87,7 @@ TEST_F(Installed, ShipsTheGeneratedRecordsNotTheBuildsPlayedOnes) {
     ASSERT_EQ(std::system(install.c_str()), 0);
     const fs::path share = prefix / "share/qor/distributed";
     EXPECT_NE(read(played.dir() / "qor.sav"), read(share / "qor.sav")) << "nothing was played";
-    EXPECT_EQ(read(share / "qor.sav"), DistributedSav());
+    EXPECT_EQ(read(share / "qor.sav"), distributed_sav());
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
         EXPECT_EQ(read(share / f), read(fs::path(QOR_DIST_DIR) / f)) << f;
 }
@@ -105,13 +105,15 @@ TEST_F(Installed, IgnoresARelativeXdgDataHome) {
     }
 }
 
-// A second start of the installed command while the first plays: told so,
-// and the first one's records come through whole.
+// A second start of the installed command while a game plays in the player's
+// directory: told so, and the first one's records come through whole. The
+// first is the test build of the program, held at its first save step with
+// the directory's lock in hand.
 TEST_F(Installed, ASecondStartWhileOneRunsIsRefused) {
     script(here_, "leave.txt", "key Esc\nkey y\n");
     ASSERT_EQ(launch({"--headless", "--script", "leave.txt"}).status, 0);
-    Child first = spawn({(prefix_ / "bin/qor").string(), "--headless", "--bot", "2"}, here_,
-                        {"HOME=" + home_.string(), "XDG_DATA_HOME=", "QOR_TEST_SAVE_STOP=1"});
+    Child first = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", user_dir().string(), "--bot", "2"},
+                        here_, {"HOME=" + home_.string(), "XDG_DATA_HOME=", "QOR_TEST_SAVE_STOP=1"});
     ASSERT_TRUE(wait_stopped(first));
     Result second = launch({"--headless", "--bot", "1"});
     EXPECT_EQ(second.status, 4) << second.err;

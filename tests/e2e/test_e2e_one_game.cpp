@@ -29,7 +29,7 @@ constexpr int BUSY = 4;
 int matches_booked(const fs::path& dir) {
     dos::TextFile* f = dos::fopen((dir / "qor.sav").c_str(), "r");
     PlayerRecord table[10];
-    const bool read = f && ReadSav(f, table);
+    const bool read = f && read_sav(f, table);
     if (f) dos::fclose(f);
     if (!read) return -1;
     int games = 0;
@@ -50,7 +50,7 @@ void expect_accepted(const fs::path& dir) {
 TEST(OneGamePerDirectory, EverythingThatTouchesTheRecordsWaitsForTheRunningGame) {
     fs::path dir = game_dir();
     // Held at its first save of the records, with the lock in hand.
-    Child first = spawn({QOR_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3"}, dir,
+    Child first = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3"}, dir,
                         {"QOR_TEST_SAVE_STOP=1"});
     ASSERT_TRUE(wait_stopped(first));
     const std::string sav = read(dir / "qor.sav"), sum = read(dir / "qor.sum");
@@ -116,7 +116,7 @@ class OneGameWindow : public XDisplay {};
 
 TEST_F(OneGameWindow, ASecondWindowedStartSaysSoInAWindow) {
     fs::path dir = game_dir();
-    Child first = spawn({QOR_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3"}, dir,
+    Child first = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3"}, dir,
                         {"QOR_TEST_SAVE_STOP=1"});
     ASSERT_TRUE(wait_stopped(first));
     Child second = spawn({QOR_PROGRAM, "--no-sound"}, dir,

@@ -19,7 +19,7 @@ std::string records_without_passwords(const fs::path& dir) {
     dos::TextFile* f =
         dos::fopen_memory({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     PlayerRecord table[10];
-    const bool ok = ReadSav(f, table);
+    const bool ok = read_sav(f, table);
     dos::fclose(f);
     if (!ok) return "unreadable";
     std::string s;

@@ -3,6 +3,8 @@
 // files and finds the old pair or the new one, whole. The program runs as a
 // child: the self-play driver plays one match, whose end saves the records,
 // and the environment makes the save's step N kill it (SIGKILL) or fail.
+// That child is the test build of the program (QOR_TEST_PROGRAM), the only
+// one that reads those variables.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -25,7 +27,7 @@ struct Pair {
 };
 Pair pair_in(const fs::path& dir) { return {read(dir / "qor.sav"), read(dir / "qor.sum")}; }
 
-const std::vector<std::string> ONE_MATCH = {QOR_PROGRAM, "--headless", "--bot", "1",
+const std::vector<std::string> ONE_MATCH = {QOR_TEST_PROGRAM, "--headless", "--bot", "1",
                                             "--seed", "5", "--bot-seed", "5"};
 
 Result play(const fs::path& dir, const std::vector<std::string>& env,
@@ -39,7 +41,7 @@ Result play(const fs::path& dir, const std::vector<std::string>& env,
 // empty script runs out (status 3). A refused file ends it with status 1.
 Result next_start(const fs::path& dir, const std::vector<std::string>& env = {}) {
     script(dir, "start.txt", "");
-    return run({QOR_PROGRAM, "--headless", "--script", "start.txt"}, dir, env, 60);
+    return run({QOR_TEST_PROGRAM, "--headless", "--script", "start.txt"}, dir, env, 60);
 }
 
 bool settled(const fs::path& dir) {
@@ -52,6 +54,21 @@ void copy_game(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
         fs::copy_file(from / f, to / f, fs::copy_options::overwrite_existing);
+}
+
+// The shipped program reads none of the test build's variables: asked to be
+// killed or to fail at the first step of its save, it plays its match to the
+// end and saves the records whole.
+TEST(ShippedProgram, IgnoresTheTestBuildsSaveVariables) {
+    fs::path dir = game_dir("shipped");
+    const Pair before = pair_in(dir);
+    std::vector<std::string> argv = ONE_MATCH;
+    argv[0] = QOR_PROGRAM;
+    Result r = run(argv, dir, {"QOR_TEST_SAVE_KILL=1", "QOR_TEST_SAVE_FAIL=1"}, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("SaveFailed"), std::string::npos) << r.err;
+    EXPECT_TRUE(settled(dir));
+    EXPECT_NE(pair_in(dir), before) << "the match saved nothing";
 }
 
 class SaveInterruptedForReal : public ::testing::Test {

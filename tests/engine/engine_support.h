@@ -176,22 +176,16 @@ inline int count_colour(int left, int top, int right, int bottom, int colour) {
 class Table : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_globals();
         qor_test::start_table();
-        MakePack();
-        SND = 1;
-        SEE = 0;
-        MOVE = 0;
-        TRUMP = 0;
-        KOLVO = 0;
-        OURK = 0;
-        KMAX = 0;
+        make_pack();
         for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});
         setfillstyle(SOLID_FILL, TABLE_COLOUR);
         bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     }
     void TearDown() override {
         wait_hook() = nullptr;
-        FreePack();
+        free_pack();
         qor_test::stop();
     }
 };

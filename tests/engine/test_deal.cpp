@@ -57,7 +57,7 @@ TEST(DealScoring, RatingStakeAndPenaltyPoints) {
         KOEF = c.koef;
         MN = c.mn;
         YN = c.yn;
-        ScoreDeal();
+        score_deal();
         EXPECT_EQ(RATING, c.rating_after) << c.what;
         EXPECT_EQ(KOEF, c.koef_after) << c.what;
         EXPECT_EQ(MN, c.mn_after) << c.what;
@@ -371,7 +371,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
     using keys::F2;
     const LeaveCase& c = GetParam();
     SND = 1;  // the end of a match in play would sound its run of tones
-    EmptyTable(REC);
+    fill_empty_table(REC);
     Trace trace;
     int left_with_lead = -1;  // FIRSTMOVE of the scored deal, once left
     std::size_t tones_after_leaving = 0;

@@ -33,7 +33,7 @@ const BeatCase BEAT_CASES[] = {
 
 TEST(BeatingRule, Cases) {
     TRUMP = 3;
-    for (const BeatCase& c : BEAT_CASES) EXPECT_EQ(Beats(c.led, c.laid), c.beats) << c.what;
+    for (const BeatCase& c : BEAT_CASES) EXPECT_EQ(card_beats(c.led, c.laid), c.beats) << c.what;
 }
 
 TEST(CardPoints, EveryRankAndOneTrick) {
@@ -56,8 +56,8 @@ TEST(CardPoints, EveryRankAndOneTrick) {
 
 class Pack : public ::testing::Test {
 protected:
-    void SetUp() override { MakePack(); }
-    void TearDown() override { FreePack(); }
+    void SetUp() override { make_pack(); }
+    void TearDown() override { free_pack(); }
 };
 
 TEST_F(Pack, UnshuffledRunsFromTheAceOfSuit3ToTheSixOfSuit0) {
@@ -69,7 +69,7 @@ TEST_F(Pack, UnshuffledRunsFromTheAceOfSuit3ToTheSixOfSuit0) {
     }
 }
 
-// Draws handed to TasovWith from a list, one per card, checking that each
+// Draws handed to tasov_with from a list, one per card, checking that each
 // stays below the number of cards left.
 std::vector<int> planned;
 std::size_t next_planned = 0;
@@ -84,7 +84,7 @@ int planned_draw(int n) {
 std::vector<CardCell> shuffled_with(std::vector<int> draws) {
     planned = std::move(draws);
     next_planned = 0;
-    TasovWith(planned_draw);
+    tasov_with(planned_draw);
     EXPECT_EQ(next_planned, 36u);
     return pack_order();
 }

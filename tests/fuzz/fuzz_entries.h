@@ -10,9 +10,9 @@
 
 namespace qor_fuzz {
 
-// The records file as the disk holds it, read by ReadSav; what it accepts
-// must write back (SavText) to a file read as the same table. An input
-// starting with '#' is instead a table of ten records, written with SavText
+// The records file as the disk holds it, read by read_sav; what it accepts
+// must write back (sav_text) to a file read as the same table. An input
+// starting with '#' is instead a table of ten records, written with sav_text
 // and read back: whatever the table holds, the file must be accepted.
 int sav(const std::uint8_t* data, std::size_t size);
 // The help file as the disk holds it, read into the help lines.

@@ -23,7 +23,7 @@ std::string disk_form(const std::string& text) {
 
 bool read_table(std::span<const std::uint8_t> disk, PlayerRecord table[10]) {
     dos::TextFile* f = dos::fopen_memory(disk);
-    const bool ok = ReadSav(f, table);
+    const bool ok = read_sav(f, table);
     dos::fclose(f);
     return ok;
 }
@@ -48,7 +48,7 @@ void file(std::span<const std::uint8_t> disk) {
             check(static_cast<std::uint8_t>(r.password[j]) >= 32, "password byte below 32 accepted");
     }
     PlayerRecord again[10];
-    check(read_table(bytes(disk_form(SavText(table))), again), "a table read is written as a file refused");
+    check(read_table(bytes(disk_form(sav_text(table))), again), "a table read is written as a file refused");
     for (int p = 0; p < 10; ++p) check(same(table[p], again[p]), "a table read writes back differently");
 }
 
@@ -69,7 +69,7 @@ void table(std::span<const std::uint8_t> in) {
         }
     }
     PlayerRecord back[10];
-    check(read_table(bytes(disk_form(SavText(t))), back), "the file written for a table is refused");
+    check(read_table(bytes(disk_form(sav_text(t))), back), "the file written for a table is refused");
     for (int p = 0; p < 10; ++p) {
         for (int j = 0; j < 20; ++j) {
             const char c = back[p].name[j];

@@ -11,9 +11,9 @@ namespace {
 
 bool read_sums(std::span<const std::uint8_t> disk, long out[4]) {
     dos::TextFile* f = dos::fopen_memory(disk);
-    SkipSumTitle(f);
+    skip_sum_title(f);
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i) ok = ReadSum(f, &out[i]);
+    for (int i = 0; i < 4 && ok; ++i) ok = read_sum(f, &out[i]);
     dos::fclose(f);
     return ok;
 }
@@ -26,14 +26,14 @@ int sums(const std::uint8_t* data, std::size_t size) {
     // The sum of the stream and the sum of the disk bytes must agree: the
     // start-up compares one with sums the build made with the other.
     dos::TextFile* f = dos::fopen_memory(disk);
-    const long streamed = KeyedSum(f);
+    const long streamed = keyed_sum(f);
     dos::fclose(f);
-    check(streamed == KeyedSumOf(disk), "keyed sum of the stream and of the disk bytes differ");
+    check(streamed == keyed_sum_of(disk), "keyed sum of the stream and of the disk bytes differ");
 
     long s[4];
     if (read_sums(disk, s)) {
         // Sums read write back to a file of the allowed length that reads the same.
-        const std::string text = SumFileText(s);
+        const std::string text = sum_file_text(s);
         if (!text.empty()) {
             std::string on_disk;
             for (char c : text) {

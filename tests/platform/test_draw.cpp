@@ -57,7 +57,6 @@ TEST_F(DrawStateTest, InitgraphStartsFromTheDefaults) {
     EXPECT_EQ(d.fill_colour, 15);
     EXPECT_EQ(d.font, 0);
     EXPECT_EQ(d.size, 1);
-    EXPECT_EQ(d.direction, 0);
     EXPECT_EQ(d.user_mx, 1);
     EXPECT_EQ(d.user_dx, 1);
     EXPECT_EQ(d.user_my, 1);

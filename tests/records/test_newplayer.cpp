@@ -45,9 +45,6 @@ protected:
     void TearDown() override {
         trace_close();
         std::remove(trace_path.c_str());
-        std::memset(REC, 0, sizeof REC);
-        std::memset(&PLAYER, 0, sizeof PLAYER);
-        NUMBER = 0;
         WindowTable::TearDown();
     }
     std::vector<std::string> events() {
@@ -126,7 +123,7 @@ TEST_F(ChangeOfPlayer, APlayerWithAFinishedMatchIsWrittenFirst) {
     EXPECT_EQ(ev[1], "{\"ev\":\"player_change\",\"saved\":true}");
     EXPECT_TRUE(rec_test::same(REC[0], booked));
     const std::string sav = rec_test::read_bytes("qor.sav");
-    EXPECT_EQ(sav, DiskBytes(SavText(REC)));
+    EXPECT_EQ(sav, disk_bytes(sav_text(REC)));
 }
 
 // The change of player many times over, each time in the middle of a deal,
@@ -185,7 +182,7 @@ bool feed() {
 
 TEST_F(ChangeOfPlayer, ManyTimesInARowFromTheMiddleOfDeals) {
     trace_close();
-    MakePack();
+    make_pack();
     BEGIN = 1;
     SND = 0;
     loop::changes_left = 150;
@@ -199,7 +196,7 @@ TEST_F(ChangeOfPlayer, ManyTimesInARowFromTheMiddleOfDeals) {
     loop::heap.reserve(400);
     plat::set_feeder(loop::feed);
     EXPECT_THROW(MainLoop(), loop::Stop);
-    FreePack();
+    free_pack();
     BEGIN = 0;
 
     ASSERT_EQ(loop::depth.size(), 151u);

@@ -18,7 +18,7 @@ std::string stored(const char* name20, const char* typed) {
     std::memcpy(name, name20, std::min<std::size_t>(20, std::strlen(name20)));
     std::memcpy(pw, typed, std::min<std::size_t>(10, std::strlen(typed)));
     char out[10];
-    StorePassword(name, pw, out);
+    store_password(name, pw, out);
     return {out, sizeof out};
 }
 
@@ -43,7 +43,7 @@ TEST(StorePassword, ReadsATypedPasswordOnlyUpToItsEnd) {
     std::memcpy(name, "Ann", 3);
     static const char typed[] = "abc";
     char out[10];
-    StorePassword(name, typed, out);
+    store_password(name, typed, out);
     EXPECT_EQ(std::string(out, 10), stored("Ann", "abc       "));
 }
 

@@ -34,7 +34,7 @@ struct ProtectCase {
 
 TEST(Protect, ReportsTheFirstFileThatFails) {
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     table[0] = record("Someone", 120, 3, 2);
     const ProtectCase cases[] = {
         {"all files whole", [] {}, nullptr},
@@ -64,9 +64,9 @@ TEST(Protect, ReportsTheFirstFileThatFails) {
         {"qor.sav rewritten, its sum not renewed",
          [] {
              PlayerRecord other[10];
-             EmptyTable(other);
+             fill_empty_table(other);
              other[0] = record("Someone", 150, 4, 3);
-             write_bytes("qor.sav", DiskBytes(SavText(other)));
+             write_bytes("qor.sav", disk_bytes(sav_text(other)));
          },
          "qor.sav"},
         {"cards.pic and qor.sav both damaged",

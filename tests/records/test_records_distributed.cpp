@@ -43,8 +43,8 @@ PlayerRecord empty_table[10];
 class Distributed : public testing::Test {
 protected:
     void SetUp() override {
-        EmptyTable(empty_table);
-        EmptyTable(played);
+        fill_empty_table(empty_table);
+        fill_empty_table(played);
         played[0] = record("Played", 44, 3, 2);
     }
     PlayerRecord played[10];
@@ -57,7 +57,7 @@ TEST_F(Distributed, TheBuildsFilesPassTheChecks) {
     PlayerRecord table[10];
     EXPECT_TRUE(starts(table));
     std::string sav, sum;
-    ASSERT_TRUE(DistributedPair(&sav, &sum));
+    ASSERT_TRUE(distributed_pair(&sav, &sum));
     // Lines 2 to 4 of the build's sum file are those of the distributed pair,
     // whatever records the game directory holds by now.
     EXPECT_EQ(read_bytes("qor.sum").substr(0, 53), sum.substr(0, 53));
@@ -72,7 +72,7 @@ TEST_F(Distributed, DatagenWritesTenEmptyPlacesIntoAFreshDirectory) {
     PlayerRecord table[10];
     ASSERT_TRUE(starts(table));
     EXPECT_TRUE(same_table(table, empty_table));
-    EXPECT_EQ(read_bytes("qor.sav"), DistributedSav());
+    EXPECT_EQ(read_bytes("qor.sav"), distributed_sav());
 }
 
 TEST_F(Distributed, DatagenKeepsTheRecordsOfAPlayedDirectory) {

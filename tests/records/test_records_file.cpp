@@ -93,7 +93,7 @@ void restart() {
 TEST_F(RecordsSave, WritesATableThatReadsBackWhole) {
     GameDir dir;
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     dir.fill(table);
     static constexpr auto cyrillic = cp866::text("Ёжик в тумане яЯ");
     for (int i = 0; i < 9; ++i) {
@@ -118,7 +118,7 @@ TEST_F(RecordsSave, WritesATableThatReadsBackWhole) {
 TEST_F(RecordsSave, StoresNumbersWithTheirOffsetWrapping) {
     GameDir dir;
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     dir.fill(table);
     std::memcpy(REC, table, sizeof REC);
     int place = 0;
@@ -139,7 +139,7 @@ TEST_F(RecordsSave, StoresNumbersWithTheirOffsetWrapping) {
 TEST_F(RecordsSave, KeepsTheFileReadableWhateverTheTableHolds) {
     GameDir dir;
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     dir.fill(table);
     std::memset(REC, 0, sizeof REC);  // names and passwords of zero bytes
     PLAYER = record("\xF5\xFF\x0D\x1A", 5, 1, 1, "\x0D\x0A\x1A");
@@ -163,7 +163,7 @@ struct MalformedCase {
 // qor.sav, and nothing of it reaches REC.
 TEST(InputF, RefusesAMalformedFileThatPassesItsSum) {
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     table[0] = record("Somebody", 10, 1, 1);
     auto numbers_at = [](const std::string& s) { return s.find(' ', 300); };
     const MalformedCase cases[] = {
@@ -194,7 +194,7 @@ TEST(InputF, RefusesAMalformedFileThatPassesItsSum) {
         SCOPED_TRACE(c.what);
         GameDir dir;
         dir.fill(table);
-        dir.write_records(c.change(DiskBytes(SavText(table))));
+        dir.write_records(c.change(disk_bytes(sav_text(table))));
         for (PlayerRecord& r : REC) r = record("Before", 1, 2, 3);
         Ending e = run_to_end([] {
             Protect();
@@ -224,7 +224,7 @@ std::string last_line(const fs::path& p) {
 TEST_F(RecordsSave, TracesTheTableAndWhetherItWasSaved) {
     GameDir dir;
     PlayerRecord table[10];
-    EmptyTable(table);
+    fill_empty_table(table);
     dir.fill(table);
     std::memcpy(REC, table, sizeof REC);
     ASSERT_TRUE(trace_open("trace.jsonl"));

@@ -41,7 +41,7 @@ inline void write_bytes(const fs::path& p, std::string_view bytes) {
 }
 
 inline long sum_of(std::string_view disk) {
-    return KeyedSumOf(
+    return keyed_sum_of(
         std::span(reinterpret_cast<const std::uint8_t*>(disk.data()), disk.size()));
 }
 
@@ -60,7 +60,7 @@ inline std::string data_file(long length, int seed) {
 // The sum file's bytes on disk for these sums.
 inline std::string sum_file(long cards, long help, long exe, long sav) {
     long sums[4] = {cards, help, exe, sav};
-    return DiskBytes(SumFileText(sums));
+    return disk_bytes(sum_file_text(sums));
 }
 
 // A record with a name (padded with spaces to 20), a password of ten bytes
@@ -112,7 +112,7 @@ public:
         help = data_file(QORTEXT_HLP_LENGTH, 2);
         write_bytes("cards.pic", cards);
         write_bytes("qortext.hlp", help);
-        write_records(DiskBytes(SavText(table)));
+        write_records(disk_bytes(sav_text(table)));
     }
     // qor.sav as given, and a sum file that matches it and the data files.
     void write_records(std::string_view sav) {

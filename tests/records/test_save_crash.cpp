@@ -126,7 +126,7 @@ void arm(int at, SaveFault fault, int crash_at = -1) {
     faults.fault = fault;
     faults.steps.clear();
     faults.disk.load();
-    SetSaveHook(hook);
+    set_save_hook(hook);
 }
 
 enum class Found { Old, New, Refused, Other };
@@ -141,14 +141,14 @@ class SaveInterrupted : public testing::Test {
 protected:
     void SetUp() override {
         qor_test::start_table();
-        EmptyTable(old_table);
+        fill_empty_table(old_table);
         old_table[0] = record("First", 300, 5, 4);
         old_table[1] = record("Second", 120, 9, 5);
         old_table[2] = record("Third", -40, 2, 0);
         player = record("Newcomer", 150, 1, 1);
     }
     void TearDown() override {
-        SetSaveHook(nullptr);
+        set_save_hook(nullptr);
         qor_test::stop();
     }
 
@@ -163,9 +163,9 @@ protected:
     // The next start in the current directory: the recovery, the checks and
     // the reading of the records; then nothing of a replacement may be left.
     Found restart() {
-        SetSaveHook(nullptr);
+        set_save_hook(nullptr);
         std::memset(REC, 0, sizeof REC);
-        EXPECT_TRUE(RecoverRecords());
+        EXPECT_TRUE(recover_records());
         for (const char* name : {QOR_SAV_NEW, QOR_SUM_NEW, QOR_COMMIT}) EXPECT_FALSE(fs::exists(name)) << name;
         Ending e = run_to_end([] {
             Protect();
@@ -268,7 +268,7 @@ TEST_F(SaveInterrupted, EveryStepLeavesTheOldPairOrTheNew) {
                 arm(j, SaveFault::Crash);
                 bool stopped = false;
                 try {
-                    RecoverRecords();
+                    recover_records();
                 } catch (const SaveCrash&) {
                     stopped = true;
                 }

@@ -33,7 +33,7 @@ PlayerRecord Record(const char* name_utf8, const char* password, i16 rating, i16
     std::memcpy(r.name, padded(name_utf8).data(), 20);
     char typed[11] = {};
     std::strncpy(typed, password, 10);
-    StorePassword(r.name, typed, r.password);
+    store_password(r.name, typed, r.password);
     r.rating = rating;
     r.games = games;
     r.wins = wins;

@@ -87,12 +87,8 @@ inline std::vector<int> pixels(int left, int top, int right, int bottom, bool sh
     return v;
 }
 
-inline void reset_globals() {
-    MOUSE = SHOW = 0;
-    MN = YN = MBS = YBS = RATING = NUMBER = 0;
-    KOEF = 1;
-    std::memset(REC, 0, sizeof REC);
-    std::memset(&PLAYER, 0, sizeof PLAYER);
+inline void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 
@@ -101,7 +97,7 @@ inline void reset_globals() {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
+        reset_state();
         plat::set_mouse_absent(false);
         qor_test::start_table();
         mouse_status();
@@ -117,9 +113,7 @@ protected:
     void TearDown() override {
         qor_steps::clear_steps();
         qor_test::stop();
-        BAR.clear();
-        BAR1.clear();
-        reset_globals();
+        reset_state();
     }
 };
 

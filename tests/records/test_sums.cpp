@@ -20,7 +20,7 @@ long stream_sum(std::string_view disk) {
     GameDir dir;
     write_bytes("f", disk);
     long sum = 0;
-    EXPECT_TRUE(FileSum("f", &sum));
+    EXPECT_TRUE(file_sum("f", &sum));
     return sum;
 }
 
@@ -72,19 +72,19 @@ TEST(KeyedSum, StreamAndBufferAgree) {
 TEST(SumFile, IsSixtyFiveBytesAndReadsBack) {
     GameDir dir;
     const long sums[4] = {-999999999, 0, 2147483647, -4711};
-    std::string disk = DiskBytes(SumFileText(sums));
+    std::string disk = disk_bytes(sum_file_text(sums));
     EXPECT_EQ(disk, cp866::text("Файл \"qor.sum\".\r\n").s + std::string("-999999999\r\n") +
                         "         0\r\n" + "2147483647\r\n" + "     -4711\r\n");
     EXPECT_EQ(disk.size(), 65u);
     write_bytes("qor.sum", disk);
     long back[4] = {};
-    ASSERT_TRUE(ReadSums("qor.sum", back));
+    ASSERT_TRUE(read_sum_file("qor.sum", back));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(back[i], sums[i]);
 }
 
 TEST(SumFile, RefusesASumWiderThanTenCharacters) {
     const long sums[4] = {1, 2, -2147483648L, 4};
-    EXPECT_TRUE(SumFileText(sums).empty());
+    EXPECT_TRUE(sum_file_text(sums).empty());
 }
 
 TEST(SumFile, ALineWithoutANumberDoesNotRead) {
@@ -93,7 +93,7 @@ TEST(SumFile, ALineWithoutANumberDoesNotRead) {
     disk.replace(17 + 12 + 5, 5, "abcde");  // line 3
     write_bytes("qor.sum", disk);
     long back[4] = {};
-    EXPECT_FALSE(ReadSums("qor.sum", back));
+    EXPECT_FALSE(read_sum_file("qor.sum", back));
 }
 
 }  // namespace

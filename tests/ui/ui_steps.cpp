@@ -10,17 +10,15 @@
 namespace ui_test {
 namespace {
 
-void reset_switches() {
-    MOUSE = 0;
-    SHOW = 0;
-    SEE = 0;
+void reset_state() {
+    reset_globals();
     WAITING = Wait::None;
 }
 
 }  // namespace
 
 void Table::SetUp() {
-    reset_switches();
+    reset_state();
     plat::set_mouse_absent(false);
     qor_test::start_table();
     mouse_status();
@@ -30,7 +28,7 @@ void Table::TearDown() {
     qor_steps::clear_steps();
     qor_test::stop();
     plat::set_mouse_absent(false);
-    reset_switches();
+    reset_state();
 }
 
 }  // namespace ui_test

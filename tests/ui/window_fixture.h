@@ -138,10 +138,8 @@ inline void shot(const std::string& name) {
 class WindowTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        MOUSE = 0;
-        SHOW = 0;
+        reset_globals();
         SEE = 1;
-        SND = 1;
         WAITING = Wait::None;
         plat::set_mouse_absent(false);
         qor_test::start_table();
@@ -155,12 +153,7 @@ protected:
         qor_steps::clear_steps();
         qor_test::stop();
         plat::set_mouse_absent(false);
-        BAR.clear();
-        BAR1.clear();
-        MOUSE = 0;
-        SHOW = 0;
-        SEE = 0;
-        SND = 1;
+        reset_globals();
         WAITING = Wait::None;
     }
 

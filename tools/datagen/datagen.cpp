@@ -37,9 +37,9 @@ int fail(const std::string& why) {
 // Makes `name` here a copy of `from`, whole or not at all.
 bool copy_in(const std::string& from, const char* name) {
     std::string bytes, here;
-    if (!ReadWholeFile(from.c_str(), &bytes)) return false;
-    if (ReadWholeFile(name, &here) && here == bytes) return true;
-    return ReplaceWholeFile(name, bytes);
+    if (!read_whole_file(from.c_str(), &bytes)) return false;
+    if (read_whole_file(name, &here) && here == bytes) return true;
+    return replace_whole_file(name, bytes);
 }
 
 // The data files of an installation, and its records where there are none.
@@ -49,22 +49,22 @@ int take_from(const std::string& share) {
             return fail(std::string("cannot copy ") + name + " from " + share);
     if (::access(QOR_SAV, F_OK) == 0) return 0;
     std::string sav, sum;
-    if (!ReadWholeFile((share + "/" + QOR_SAV).c_str(), &sav) ||
-        !ReadWholeFile((share + "/" + QOR_SUM).c_str(), &sum))
+    if (!read_whole_file((share + "/" + QOR_SAV).c_str(), &sav) ||
+        !read_whole_file((share + "/" + QOR_SUM).c_str(), &sum))
         return 0;  // the distributed pair is made below instead
-    if (!ReplaceRecords(sav, sum)) return fail("cannot write qor.sav and qor.sum");
+    if (!replace_records(sav, sum)) return fail("cannot write qor.sav and qor.sum");
     return 0;
 }
 
 // The sums of a played-in directory renewed for its data files.
 int renew(const char* dir, const std::string& sav, const std::string& sum) {
     std::string old_sav;
-    if (!ReadWholeFile(QOR_SAV, &old_sav)) {
-        if (!ReplaceRecords(sav, sum)) return fail("cannot write qor.sav and qor.sum");
+    if (!read_whole_file(QOR_SAV, &old_sav)) {
+        if (!replace_records(sav, sum)) return fail("cannot write qor.sav and qor.sum");
         return 0;
     }
     long sums[4], sav_sum = 0;
-    if (!ReadSums(QOR_SUM, sums) || !FileSum(QOR_SAV, &sav_sum) || sav_sum != sums[SUM_SAV]) {
+    if (!read_sum_file(QOR_SUM, sums) || !file_sum(QOR_SAV, &sav_sum) || sav_sum != sums[SUM_SAV]) {
         std::fprintf(stderr,
                      "datagen: warning: %s/qor.sav does not match its sum in qor.sum; both are "
                      "left as they are (qor --reset-records starts the records afresh)\n",
@@ -72,14 +72,14 @@ int renew(const char* dir, const std::string& sav, const std::string& sum) {
         return 0;
     }
     long cards = 0, help = 0;
-    FileSum("cards.pic", &cards);
-    FileSum("qortext.hlp", &help);
+    file_sum("cards.pic", &cards);
+    file_sum("qortext.hlp", &help);
     sums[SUM_CARDS] = cards;
     sums[SUM_HELP] = help;
-    std::string renewed = DiskBytes(SumFileText(sums));
+    std::string renewed = disk_bytes(sum_file_text(sums));
     std::string old_sum;
-    if (ReadWholeFile(QOR_SUM, &old_sum) && old_sum == renewed) return 0;
-    if (renewed.empty() || !ReplaceRecords(old_sav, renewed))
+    if (read_whole_file(QOR_SUM, &old_sum) && old_sum == renewed) return 0;
+    if (renewed.empty() || !replace_records(old_sav, renewed))
         return fail("cannot renew qor.sum");
     return 0;
 }
@@ -117,18 +117,18 @@ int main(int argc, char** argv) {
         case plat::LockResult::Failed: return fail(reason);
     }
     // A save that a game interrupted is finished (or taken back) first.
-    if (!RecoverRecords()) return fail("cannot settle an unfinished save of the records");
+    if (!recover_records()) return fail("cannot settle an unfinished save of the records");
     if (!from.empty()) {
         if (int status = take_from(from)) return status;
     }
     std::string sav, sum;
-    if (!DistributedPair(&sav, &sum)) return fail("cards.pic or qortext.hlp is missing");
+    if (!distributed_pair(&sav, &sum)) return fail("cards.pic or qortext.hlp is missing");
     if (fresh) {
         std::string old_sav, old_sum;
-        if (ReadWholeFile(QOR_SAV, &old_sav) && ReadWholeFile(QOR_SUM, &old_sum) &&
+        if (read_whole_file(QOR_SAV, &old_sav) && read_whole_file(QOR_SUM, &old_sum) &&
             old_sav == sav && old_sum == sum)
             return 0;
-        return ReplaceRecords(sav, sum) ? 0 : fail("cannot write qor.sav and qor.sum");
+        return replace_records(sav, sum) ? 0 : fail("cannot write qor.sav and qor.sum");
     }
     return renew(dir, sav, sum);
 }
