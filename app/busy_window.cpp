@@ -15,7 +15,7 @@ std::string shown_dir;
 // names the game's folder.
 constexpr std::size_t PATH_CHARS = 62;
 
-void Draw() {
+void draw_message() {
     static constexpr auto LINE1 = cp866::text("Игра уже запущена в каталоге");
     static constexpr auto LINE3 = cp866::text("Вернитесь к ней или запустите игру в другом каталоге.");
     static constexpr auto LINE4 = cp866::text("Нажмите любую клавишу");
@@ -35,15 +35,15 @@ void Draw() {
     outtextxy(320, t + 82, LINE4);
     mouse_show(1);
     int x = 0, y = 0;
-    if (WaitInput(x, y) == 0) bioskey(0);
+    if (wait_input(x, y) == 0) bioskey(0);
     mouse_show(0);
     closegraph();
 }
 
 }  // namespace
 
-void ShowDirectoryInUse(const std::string& dir) {
+void show_directory_in_use(const std::string& dir) {
     shown_dir = dir;
     mouse_status();
-    dos::run_main(Draw);
+    dos::run_main(draw_message);
 }

@@ -9,4 +9,4 @@
 // Opens the window, shows the message naming `dir` (UTF-8) until a key, a
 // click or the window's close button, and closes the window again. The
 // backend must have been started.
-void ShowDirectoryInUse(const std::string& dir);
+void show_directory_in_use(const std::string& dir);

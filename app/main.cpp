@@ -62,7 +62,7 @@ int refuse_second_start() {
         bo.sound = false;
         std::string error;
         if (plat::start_backend(bo, &error)) {
-            ShowDirectoryInUse(current_directory());
+            show_directory_in_use(current_directory());
             plat::stop_backend();
         }
     }

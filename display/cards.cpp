@@ -11,31 +11,31 @@ const unsigned CARD_BYTES = imagesize(0, 0, 60, 64);
 const unsigned SUIT_BYTES = imagesize(0, 0, 36, 36);
 const unsigned POINT_BYTES = imagesize(0, 0, 30, 10);
 
-void Take(Image& img, unsigned bytes) { img.assign(bytes, 0); }
+void take_block(Image& img, unsigned bytes) { img.assign(bytes, 0); }
 
-void Read(Image& img, dos::TextFile* f) { dos::fread(img.data(), img.size(), 1, f); }
+void read_block(Image& img, dos::TextFile* f) { dos::fread(img.data(), img.size(), 1, f); }
 
 }  // namespace
 
-void ReadGraphics(dos::TextFile* f) {
-    Take(XCARD, CARD_BYTES);
-    Take(CARD, CARD_BYTES);
-    Take(RCARD, CARD_BYTES);
-    Take(CARD1, CARD_BYTES);
-    for (Image& s : SUIT) Take(s, SUIT_BYTES);
-    Take(POINT, POINT_BYTES);
+void read_graphics(dos::TextFile* f) {
+    take_block(XCARD, CARD_BYTES);
+    take_block(CARD, CARD_BYTES);
+    take_block(RCARD, CARD_BYTES);
+    take_block(CARD1, CARD_BYTES);
+    for (Image& s : SUIT) take_block(s, SUIT_BYTES);
+    take_block(POINT, POINT_BYTES);
     if (!f) return;
-    Read(CARD, f);
-    Read(CARD1, f);
-    for (Image& s : SUIT) Read(s, f);
-    Read(POINT, f);
-    Read(XCARD, f);
+    read_block(CARD, f);
+    read_block(CARD1, f);
+    for (Image& s : SUIT) read_block(s, f);
+    read_block(POINT, f);
+    read_block(XCARD, f);
 }
 
 void LoadGraphics() {
     // The start-up file check has made sure the file is there and whole.
     dos::TextFile* f = dos::fopen("cards.pic", "r");
-    ReadGraphics(f);
+    read_graphics(f);
     if (f) dos::fclose(f);
 }
 

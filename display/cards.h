@@ -8,7 +8,7 @@
 void LoadGraphics();
 // The same from an open stream (nullptr: the buffers are taken, all zero).
 // Every buffer keeps its size whatever the stream holds.
-void ReadGraphics(dos::TextFile* f);
+void read_graphics(dos::TextFile* f);
 // The label written on a card of that rank: "6".."9", "J", "Q", "K", "10", "A".
 const char* Card(i16 rank);
 // The size of a card in pixels.

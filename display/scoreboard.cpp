@@ -10,7 +10,7 @@
 
 namespace {
 
-void OutNumber(int x, int y, i16 value) {
+void draw_number(int x, int y, i16 value) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", value);
     outtextxy(x, y, text);
@@ -18,7 +18,7 @@ void OutNumber(int x, int y, i16 value) {
 
 // An oval of `lower` outlined in colour 1, split by a line, its upper half
 // filled with `upper`; the computer's number above, the human's below.
-void OutOval(int cx, int lower, int upper, int ink, i16 mine, i16 yours) {
+void draw_oval(int cx, int lower, int upper, int ink, i16 mine, i16 yours) {
     setcolor(1);
     setfillstyle(SOLID_FILL, lower);
     fillellipse(cx, 172, 40, 28);
@@ -27,15 +27,15 @@ void OutOval(int cx, int lower, int upper, int ink, i16 mine, i16 yours) {
     floodfill(cx, 170, 1);
     setcolor(ink);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
-    OutNumber(cx, 162, mine);
-    OutNumber(cx, 186, yours);
+    draw_number(cx, 162, mine);
+    draw_number(cx, 186, yours);
 }
 
 }  // namespace
 
-void OutBaseScore() { OutOval(50, 4, 5, 15, MBS, YBS); }
+void OutBaseScore() { draw_oval(50, 4, 5, 15, MBS, YBS); }
 
-void OutNN() { OutOval(140, 12, 13, 0, MN, YN); }
+void OutNN() { draw_oval(140, 12, 13, 0, MN, YN); }
 
 void OutRating() {
     setcolor(TABLE_COLOUR);
@@ -43,5 +43,5 @@ void OutRating() {
     bar(546, 285, 602, 295);
     setcolor(14);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    OutNumber(574, 290, RATING);
+    draw_number(574, 290, RATING);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Clear(int left, int top, int right, int bottom) {
+void clear_area(int left, int top, int right, int bottom) {
     setcolor(TABLE_COLOUR);
     setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(left, top, right, bottom);
@@ -23,7 +23,7 @@ void OutYour() {
     int i = 0;
     for (; i < 4 && YOURCARDS[i].rank != -1; ++i)
         OutCard(static_cast<i16>(hand_x(i)), YOUR_ROW, YOURCARDS[i].suit, YOURCARDS[i].rank);
-    for (; i < 4; ++i) Clear(hand_x(i), YOUR_ROW, hand_x(i) + CARD_W - 1, YOUR_ROW + CARD_H - 1);
+    for (; i < 4; ++i) clear_area(hand_x(i), YOUR_ROW, hand_x(i) + CARD_W - 1, YOUR_ROW + CARD_H - 1);
 }
 
 void OutMy() {
@@ -34,7 +34,7 @@ void OutMy() {
         else
             putimage(hand_x(i), MY_ROW, CARD1, COPY_PUT);
     }
-    for (; i < 4; ++i) Clear(hand_x(i), MY_ROW, hand_x(i) + CARD_W - 1, MY_ROW + CARD_H - 1);
+    for (; i < 4; ++i) clear_area(hand_x(i), MY_ROW, hand_x(i) + CARD_W - 1, MY_ROW + CARD_H - 1);
 }
 
 // Empty cells of the trick rows are left alone: the trick area is cleared
@@ -63,11 +63,11 @@ void OutPack() {
     }
     if (k > 0) {
         // What lies above and to the right of the new top card goes.
-        Clear(534, 18, 630, 92 - 2 * k);
-        Clear(594 + k, 18, 630, 154);
+        clear_area(534, 18, 630, 92 - 2 * k);
+        clear_area(594 + k, 18, 630, 154);
         putimage(533 + k, 92 - 2 * k, CARD1, COPY_PUT);
     } else {
-        Clear(534, 74, 630, 154);  // the last of the pile
+        clear_area(534, 74, 630, 154);  // the last of the pile
     }
 }
 

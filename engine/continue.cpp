@@ -53,7 +53,7 @@ int Continue() {
     for (bool answered = false; !answered;) {
         flush_keys();
         int x = 0, y = 0;
-        const int click = WaitInput(x, y);
+        const int click = wait_input(x, y);
         const int scan = click == 0 ? bioskey(0) / 256 : 0;
 
         if (click == 1 && x >= 232 && x <= 406) {

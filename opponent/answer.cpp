@@ -9,7 +9,7 @@
 namespace {
 
 // The take tone, the same pair as the human's answer uses.
-void TakeTone(unsigned hz) {
+void take_tone(unsigned hz) {
     if (SND == 0) return;
     play_tone(hz, 100, 20);
 }
@@ -19,23 +19,23 @@ void TakeTone(unsigned hz) {
 void MyMove2() {
     const int led = KMAX - OURK;
     AnswerChoice answer =
-        ChooseAnswer(TakeCells(YOURMOVE, led), TakeCells(MYCARDS, KMAX), TRUMP, KOLVO == 0);
+        choose_answer(take_cells(YOURMOVE, led), take_cells(MYCARDS, KMAX), TRUMP, KOLVO == 0);
 
-    PutCells(answer.laid, MYMOVE);
-    PutCells(answer.kept, MYCARDS);
+    put_cells(answer.laid, MYMOVE);
+    put_cells(answer.kept, MYCARDS);
 
     // The taker's row is drawn last so that its cards lie on top.
     OutMy();
     OutMyMove();
     if (answer.beats) {
         trace_answer(1, MYMOVE, led, 1);
-        TakeTone(100);
+        take_tone(100);
         MyWin();
         MOVE = 1;
     } else {
         OutYourMove();
         trace_answer(1, MYMOVE, led, 0);
-        TakeTone(600);
+        take_tone(600);
         YourWin();
         MOVE = 0;
     }

@@ -12,7 +12,7 @@ struct LeadChoice {
 
 // `your` (the human's hand) is looked at only when the pack is empty.
 i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
-LeadChoice ChooseLead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
+LeadChoice choose_lead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
 
 // How the computer answers the cards led: laid.cell[t] stands against led.cell[t].
 struct AnswerChoice {
@@ -21,4 +21,4 @@ struct AnswerChoice {
     CardSet kept;  // the rest of the hand
 };
 
-AnswerChoice ChooseAnswer(const CardSet& led, const CardSet& hand, i16 trump, bool pack_empty);
+AnswerChoice choose_answer(const CardSet& led, const CardSet& hand, i16 trump, bool pack_empty);

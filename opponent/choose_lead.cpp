@@ -7,7 +7,7 @@ namespace {
 // plain suit held in which he is void, or -1.
 i16 SuitHumanLacks(const CardSet& hand, i16 trump, const CardSet& your) {
     for (i16 s = 0; s < 4; ++s)
-        if (s != trump && CountOfSuit(hand, s) > 0 && CountOfSuit(your, s) == 0) return s;
+        if (s != trump && count_of_suit(hand, s) > 0 && count_of_suit(your, s) == 0) return s;
     return -1;
 }
 
@@ -24,7 +24,7 @@ i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& you
     int longest = 0;
     for (i16 s = 0; s < 4; ++s) {
         if (s == trump) continue;
-        int len = CountOfSuit(hand, s);
+        int len = count_of_suit(hand, s);
         if (len > longest) {
             longest = len;
             chosen = s;
@@ -35,29 +35,29 @@ i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& you
     // Every plain suit a single card: do not lead a ten or an ace away if a
     // lower plain card will do, and rather lead trumps than a high card.
     if (longest == 1 && hand.n > 1) {
-        CardCell c = hand.cell[FirstWhere(hand, [&](CardCell x) { return x.suit == chosen; })];
-        if (IsHigh(c)) {
+        CardCell c = hand.cell[first_where(hand, [&](CardCell x) { return x.suit == chosen; })];
+        if (is_high(c)) {
             for (int i = 0; i < hand.n; ++i) {
                 CardCell x = hand.cell[i];
-                if (!IsTrump(x, trump) && x.rank < c.rank) {
+                if (!is_trump(x, trump) && x.rank < c.rank) {
                     c = x;
                     chosen = x.suit;
                 }
             }
-            if (IsHigh(c) && HasTrump(hand, trump)) chosen = trump;
+            if (is_high(c) && has_trump(hand, trump)) chosen = trump;
         }
     }
     return chosen;
 }
 
-LeadChoice ChooseLead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your) {
+LeadChoice choose_lead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your) {
     i16 suit = LeadSuit(hand, trump, pack_empty, your);
     LeadChoice lead{};
     for (int i = 0; i < hand.n; ++i) {
         if (hand.cell[i].suit == suit)
-            Append(lead.laid, hand.cell[i]);
+            append(lead.laid, hand.cell[i]);
         else
-            Append(lead.kept, hand.cell[i]);
+            append(lead.kept, hand.cell[i]);
     }
     return lead;
 }

@@ -12,11 +12,11 @@ void MyMove1() {
     mouse_window(9, 9, 630, 340);
 
     LeadChoice lead =
-        ChooseLead(TakeCells(MYCARDS, KMAX), TRUMP, KOLVO == 0, TakeCells(YOURCARDS, KMAX));
+        choose_lead(take_cells(MYCARDS, KMAX), TRUMP, KOLVO == 0, take_cells(YOURCARDS, KMAX));
 
     OURK = static_cast<i16>(lead.kept.n);
-    PutCells(lead.laid, MYMOVE);
-    PutCells(lead.kept, MYCARDS);
+    put_cells(lead.laid, MYMOVE);
+    put_cells(lead.kept, MYCARDS);
 
     OutMy();
     OutMyMove();

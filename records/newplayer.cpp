@@ -27,11 +27,11 @@ constexpr auto QUESTION = cp866::text("Хотите закончить игру 
 void NewPlayer(int again) {
     WaitScope scope(Wait::ChangePlayer);
     Image saved;
-    OpenPopup(QUERY, saved);
+    open_popup(QUERY, saved);
     outtextxy(320, 174, QUESTION);
     // The window's two rightmost columns and two lowest rows count as outside.
-    bool yes = AnswerYesNo(196, 442, 163, 185);
-    ClosePopup(QUERY, saved);
+    bool yes = answer_yes_no(196, 442, 163, 185);
+    close_popup(QUERY, saved);
 
     if (yes) {
         // At the pause after a deal's scoring the deal counts as played, and
@@ -45,5 +45,5 @@ void NewPlayer(int again) {
         // Unwinds everything under this window, however deep, to MainLoop.
         throw BackToSignIn{};
     }
-    if (again) ContinueWait();
+    if (again) continue_wait();
 }

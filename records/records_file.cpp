@@ -50,7 +50,7 @@ void SaveFailed() {
     static constexpr auto TEXT = cp866::text("Не удалось сохранить рекорды");
     static constexpr Popup WINDOW{196, 163, 444, 187, 14, 4, 199, 165, 441, 185};
     Image saved;
-    OpenPopup(WINDOW, saved);
+    open_popup(WINDOW, saved);
     outtextxy(320, 175, TEXT);
     dos::delay(100);
     {
@@ -58,9 +58,9 @@ void SaveFailed() {
         flush_keys();
         mouse_show(1);
         int x = 0, y = 0;
-        if (WaitInput(x, y) == 0) bioskey(0);  // the key is used up
+        if (wait_input(x, y) == 0) bioskey(0);  // the key is used up
     }
-    ClosePopup(WINDOW, saved);
+    close_popup(WINDOW, saved);
 }
 
 }  // namespace

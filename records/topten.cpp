@@ -45,7 +45,7 @@ void draw_row(int r, const PlayerRecord& rec, bool player) {
 void TopTen(int again) {
     WaitScope scope(Wait::TopTen);
     Image saved;
-    TakeBuffer(TOPTEN, saved);
+    take_buffer(TOPTEN, saved);
     mouse_show(0);
     // The stored heading stays scrambled; a copy is made readable.
     const auto heading = readable(TITLE_TOPTEN);
@@ -56,7 +56,7 @@ void TopTen(int again) {
     for (int r = 0; r < 10; ++r) rows[r] = r < q ? REC[r] : r == q ? PLAYER : REC[r - 1];
     rows[q].rating = RATING;
 
-    OpenBox(TOPTEN, saved);
+    open_box(TOPTEN, saved);
     outtextxy(320, 121, heading.data());
     for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
     dos::delay(100);
@@ -65,7 +65,7 @@ void TopTen(int again) {
     // The key is left in the buffer: the card selection takes it as its next
     // input, a pause drops it as it goes on.
     int x = 0, y = 0;
-    WaitInput(x, y);
-    ClosePopup(TOPTEN, saved);
-    if (again) ContinueWait();
+    wait_input(x, y);
+    close_popup(TOPTEN, saved);
+    if (again) continue_wait();
 }

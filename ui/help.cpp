@@ -64,11 +64,11 @@ void LoadText() {
     // The start-up has checked the file against the sum file; this only keeps
     // a missing one from being read.
     if (f == nullptr) return;
-    ReadText(f);
+    read_text(f);
     dos::fclose(f);
 }
 
-void ReadText(dos::TextFile* f) {
+void read_text(dos::TextFile* f) {
     char buf[42];
     for (int i = 0; i < HEADINGS; ++i) dos::fgets(buf, 41, f);
     for (int i = 0; i < LINES; ++i) {
@@ -84,7 +84,7 @@ void ReadText(dos::TextFile* f) {
 void Help(int again) {
     WaitScope scope(Wait::Help);
     Image saved;
-    OpenPopup(HELP, saved);
+    open_popup(HELP, saved);
     setfillstyle(SOLID_FILL, 3);
     bar(285, 100, 355, 112);
     setcolor(8);
@@ -96,7 +96,7 @@ void Help(int again) {
         flush_keys();
         mouse_show(1);
         int x = 0, y = 0;
-        const int click = WaitInput(x, y);
+        const int click = wait_input(x, y);
         int command = 0;
         if (click == 0) command = bioskey(0) / 256;
         else if (click == 1 && y >= 239 && y <= 249) {
@@ -113,7 +113,7 @@ void Help(int again) {
         break;                     // any other key
     }
 
-    ClosePopup(HELP, saved);
+    close_popup(HELP, saved);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    if (again) ContinueWait();
+    if (again) continue_wait();
 }

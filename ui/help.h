@@ -6,4 +6,4 @@
 
 void LoadText();
 // The same from an open stream, which it leaves open.
-void ReadText(dos::TextFile* f);
+void read_text(dos::TextFile* f);

@@ -87,7 +87,7 @@ void OFsnd(int item) {
 void Menu(int again) {
     WaitScope scope(Wait::Menu);
     Image saved;
-    OpenPopup(MENU, saved);
+    open_popup(MENU, saved);
     int k = 0;
     for (int i = 0; i < 5; ++i) outtextxy(320, menu_item_y(i), label(i));
     highlight(k);
@@ -97,7 +97,7 @@ void Menu(int again) {
         mouse_show(1);
         flush_keys();
         int x = 0, y = 0;
-        const int click = WaitInput(x, y);
+        const int click = wait_input(x, y);
         if (click == 0) {
             switch (bioskey(0) / 256) {
                 case scan::F1: HOOKS.help(0); break;
@@ -131,6 +131,6 @@ void Menu(int again) {
         // Any other left click falls on the box off the items: nothing.
     }
 
-    ClosePopup(MENU, saved);
-    if (again) ContinueWait();
+    close_popup(MENU, saved);
+    if (again) continue_wait();
 }

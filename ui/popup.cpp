@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "ui/mouse.h"
 
-void TakeBuffer(const Popup& w, Image& saved) {
+void take_buffer(const Popup& w, Image& saved) {
     try {
         saved.assign(imagesize(w.l, w.t, w.r, w.b), 0);
     } catch (const std::bad_alloc&) {
@@ -28,31 +28,31 @@ void draw_box(const Popup& w) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
 }
 
-void OpenBox(const Popup& w, Image& saved) {
+void open_box(const Popup& w, Image& saved) {
     mouse_show(0);
     getimage(w.l, w.t, w.r, w.b, saved);
     draw_box(w);
 }
 
-void PutBack(const Popup& w, const Image& saved) {
+void put_back(const Popup& w, const Image& saved) {
     mouse_show(0);
     putimage(w.l, w.t, saved, COPY_PUT);
     mouse_show(1);
 }
 
-void FreeBuffer(Image& saved) {
+void free_buffer(Image& saved) {
     saved.clear();
     saved.shrink_to_fit();
 }
 
-void OpenPopup(const Popup& w, Image& saved) {
-    TakeBuffer(w, saved);
-    OpenBox(w, saved);
+void open_popup(const Popup& w, Image& saved) {
+    take_buffer(w, saved);
+    open_box(w, saved);
 }
 
-void ClosePopup(const Popup& w, Image& saved) {
-    PutBack(w, saved);
-    FreeBuffer(saved);
+void close_popup(const Popup& w, Image& saved) {
+    put_back(w, saved);
+    free_buffer(saved);
 }
 
 namespace {
@@ -71,7 +71,7 @@ int poll_input(ReadClick read_click) {
 
 }  // namespace
 
-int WaitInput(int& x, int& y) {
+int wait_input(int& x, int& y) {
     return poll_input([&x, &y] {
         int left, right;
         return mouse_position(left, right, x, y);
@@ -101,13 +101,13 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
     }
 }
 
-bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi) {
+bool answer_yes_no(int x_lo, int x_hi, int y_lo, int y_hi) {
     dos::delay(100);
     mouse_show(1);
     flush_keys();
     for (;;) {
         int x = 0, y = 0;
-        const int click = WaitInput(x, y);
+        const int click = wait_input(x, y);
         if (click != 0) return click == 1 && x >= x_lo && x <= x_hi && y >= y_lo && y <= y_hi;
         const int scan = bioskey(0) / 256;
         if (scan == scan::Y || scan == scan::N || scan == scan::ESC) return scan == scan::Y;

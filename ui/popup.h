@@ -19,31 +19,31 @@ struct Popup {
 // Takes the buffer for the window's rectangle. Without a buffer the screen
 // under the window could not be put back, so the program stops at once
 // (abort, without the shutdown).
-void TakeBuffer(const Popup& w, Image& saved);
+void take_buffer(const Popup& w, Image& saved);
 // Draws the box: fill, both frames, the small font at size 5 and the frame's
 // colour for the contents.
 void draw_box(const Popup& w);
 // Hides the cursor, saves the rectangle into the buffer and draws the box.
-void OpenBox(const Popup& w, Image& saved);
+void open_box(const Popup& w, Image& saved);
 // Hides the cursor, puts the saved rectangle back and shows the cursor. The
 // buffer is kept, for a window that is drawn again over the same place.
-void PutBack(const Popup& w, const Image& saved);
+void put_back(const Popup& w, const Image& saved);
 // Gives the buffer back.
-void FreeBuffer(Image& saved);
+void free_buffer(Image& saved);
 
-// TakeBuffer and OpenBox; PutBack and FreeBuffer.
-void OpenPopup(const Popup& w, Image& saved);
-void ClosePopup(const Popup& w, Image& saved);
+// take_buffer and open_box; put_back and free_buffer.
+void open_popup(const Popup& w, Image& saved);
+void close_popup(const Popup& w, Image& saved);
 
 // Waits until a key is in the keyboard buffer (left there) or the mouse
 // reports a click; returns the click code (0 for a key, 1 left, 2 right) and
 // the position of the click. It neither empties the buffer nor shows the
 // cursor: each window does both in its own order first.
-int WaitInput(int& x, int& y);
+int wait_input(int& x, int& y);
 // The same wait with the click read by MouseScan(mode), which first opens
 // the window of `mode` when the click is a right one; returns the click code.
 int wait_input_scan(int mode);
-// The same wait as WaitInput with a prompt blinking: blink(true) at once,
+// The same wait as wait_input with a prompt blinking: blink(true) at once,
 // then blink(false), blink(true)... every `period_ms` of the game clock.
 int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(bool)>& blink);
 
@@ -51,4 +51,4 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
 // 100 ms pause, with the cursor shown and the keyboard emptied, Y or a left
 // click inside x_lo..x_hi, y_lo..y_hi is yes; N, Esc, a right click or a left
 // click elsewhere is no; other keys are ignored.
-bool AnswerYesNo(int x_lo, int x_hi, int y_lo, int y_hi);
+bool answer_yes_no(int x_lo, int x_hi, int y_lo, int y_hi);

@@ -52,7 +52,7 @@ void YouInput() {
     for (;;) {
         mouse_show(1);
         int x = 0, y = 0;
-        const int click = WaitInput(x, y);
+        const int click = wait_input(x, y);
 
         int scan = 0;  // a mouse input counts as scan code 0
         if (click == 0) {

@@ -25,10 +25,10 @@ constexpr auto SOUND_OFF = cp866::text("Звук выключен");
 // Asks once. Returns only on a no; a yes ends the program with the window
 // still on the screen (the shutdown puts the text screen back anyway).
 void ask(Image& saved) {
-    OpenBox(QUERY, saved);
+    open_box(QUERY, saved);
     outtextxy(320, 174, T10);
     // The window's two rightmost columns and two lowest rows count as outside.
-    bool yes = AnswerYesNo(236, 402, 163, 185);
+    bool yes = answer_yes_no(236, 402, 163, 185);
     if (yes) {
         // A deal scored just before counts as played; a match it decided is
         // booked before the program ends.
@@ -36,7 +36,7 @@ void ask(Image& saved) {
         trace_exit();
         dos::exit(0);
     }
-    PutBack(QUERY, saved);
+    put_back(QUERY, saved);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void SoundOnOff(int again) {
     WaitScope scope(Wait::SoundMessage);
     SND = static_cast<i16>((SND + 1) % 2);
     Image saved;
-    OpenPopup(MESSAGE, saved);
+    open_popup(MESSAGE, saved);
     outtextxy(320, 174, SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str());
     dos::delay(100);
     mouse_show(1);
@@ -53,9 +53,9 @@ void SoundOnOff(int again) {
     // The key is left in the buffer: the card selection takes it as its next
     // input, a pause drops it as it goes on.
     int x = 0, y = 0;
-    WaitInput(x, y);
-    ClosePopup(MESSAGE, saved);
-    if (again) ContinueWait();
+    wait_input(x, y);
+    close_popup(MESSAGE, saved);
+    if (again) continue_wait();
 }
 
 // Mode 2, the title screen's form, keeps the title in charge after a no: a
@@ -67,7 +67,7 @@ void SoundOnOff(int again) {
 void ExON(int mode) {
     WaitScope scope(Wait::ExitQuery);
     Image saved;
-    TakeBuffer(QUERY, saved);
+    take_buffer(QUERY, saved);
     for (;;) {
         ask(saved);
         if (mode != 2) break;
@@ -75,8 +75,8 @@ void ExON(int mode) {
         flush_keys();
         int x = 0, y = 0;
         // A key stays in the buffer; the next question's wait drops it.
-        if (WaitInput(x, y) == 1) break;
+        if (wait_input(x, y) == 1) break;
     }
-    FreeBuffer(saved);
-    if (mode == 1) ContinueWait();
+    free_buffer(saved);
+    if (mode == 1) continue_wait();
 }

@@ -3,7 +3,7 @@
 // A window opened from the pause lets the pause go on once it has closed. A
 // window that did so by calling getch() itself would nest one call deeper
 // for every hot key the pause serves, and a user holding a hot key down
-// could overflow the stack. So the window calls ContinueWait() instead,
+// could overflow the stack. So the window calls continue_wait() instead,
 // which only raises a flag, and returns; getch sees the flag and goes round
 // its loop again, starting afresh by emptying the keyboard buffer (which
 // drops a key that closed the window). The stack stays as deep as one
@@ -26,7 +26,7 @@ bool go_on = false;
 
 }  // namespace
 
-void ContinueWait() { go_on = true; }
+void continue_wait() { go_on = true; }
 
 void getch() {
     WaitScope scope(Wait::Getch);

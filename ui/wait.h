@@ -6,4 +6,4 @@ void getch();
 void Scan();
 // Called by a window opened from the pause (argument 1) once it has closed:
 // the pause then goes on, starting again by emptying the keyboard buffer.
-void ContinueWait();
+void continue_wait();

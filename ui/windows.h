@@ -3,7 +3,7 @@
 // too, are the records' own: records/newplayer.h, records/topten.h). The
 // waits open all of them through HOOKS (ui/hooks.h). `again` (for ExON,
 // `mode` 1) says the window was opened from the pause of getch: such a window
-// calls ContinueWait() (ui/wait.h) as its last step, so that the pause goes
+// calls continue_wait() (ui/wait.h) as its last step, so that the pause goes
 // on after it has closed. With 0 it just returns.
 #pragma once
 

@@ -14,7 +14,7 @@ int help(const std::uint8_t* data, std::size_t size) {
     // Lines the file does not reach must come out empty, not left over.
     std::memset(TEXT, 'x', sizeof TEXT);
     dos::TextFile* f = dos::fopen_memory(std::span<const std::uint8_t>(data, size));
-    ReadText(f);
+    read_text(f);
     dos::fclose(f);
     for (int i = 0; i < 67; ++i) {
         const void* end = std::memchr(TEXT[i], 0, sizeof TEXT[i]);

@@ -80,7 +80,7 @@ int pictures(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> file(data + 4, size - 4);
 
     dos::TextFile* f = dos::fopen_memory(file);
-    ReadGraphics(f);
+    read_graphics(f);
     dos::fclose(f);
     const std::size_t card = imagesize(0, 0, 60, 64), suit = imagesize(0, 0, 36, 36),
                       point = imagesize(0, 0, 30, 10);

@@ -13,7 +13,7 @@ inline constexpr i16 SIX = 0, SEVEN = 1, EIGHT = 2, NINE = 3, JACK = 4, QUEEN = 
 
 using Cards = std::vector<CardCell>;
 
-inline CardSet Set(const Cards& cards) { return TakeCells(cards.data(), static_cast<int>(cards.size())); }
+inline CardSet Set(const Cards& cards) { return take_cells(cards.data(), static_cast<int>(cards.size())); }
 inline Cards List(const CardSet& set) { return Cards(set.cell, set.cell + set.n); }
 // Filled cells of a hand or trick row: up to the first empty one.
 inline Cards Filled(const CardCell* cells) {

@@ -25,7 +25,7 @@ class ChooseAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ChooseAnswerTest, LaysTheExpectedCards) {
     const AnswerCase& c = GetParam();
-    AnswerChoice answer = ChooseAnswer(Set(c.led), Set(c.hand), 0, c.pack_empty);
+    AnswerChoice answer = choose_answer(Set(c.led), Set(c.hand), 0, c.pack_empty);
     EXPECT_EQ(answer.beats, c.beats);
     EXPECT_EQ(List(answer.laid), c.laid);
     EXPECT_EQ(List(answer.kept), c.kept);

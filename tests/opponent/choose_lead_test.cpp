@@ -24,7 +24,7 @@ class ChooseLeadTest : public testing::TestWithParam<LeadCase> {};
 
 TEST_P(ChooseLeadTest, LaysTheExpectedSuit) {
     const LeadCase& c = GetParam();
-    LeadChoice lead = ChooseLead(Set(c.hand), 0, c.pack_empty, Set(c.your));
+    LeadChoice lead = choose_lead(Set(c.hand), 0, c.pack_empty, Set(c.your));
     EXPECT_EQ(List(lead.laid), c.laid);
     EXPECT_EQ(List(lead.kept), c.kept);
 }
