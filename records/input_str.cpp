@@ -12,13 +12,15 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/recorder.h"
 #include "ui/popup.h"
 #include "ui/waits.h"
 
 namespace {
 
-constexpr char ESC = 27, ENTER = 13, BACKSPACE = 8;
+// The field reads characters, not scan codes: the low byte of a key.
+constexpr char ESC = keys::ESC & 0xFF, ENTER = keys::ENTER & 0xFF, BACKSPACE = keys::BACKSPACE & 0xFF;
 constexpr int BLINK_MS = 100;
 constexpr int INK = 7, FIELD = 1;
 
