@@ -16,10 +16,10 @@
 
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/key_translator.h"
 #include "platform/sdl/cursor.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/geometry.h"
-#include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
 #include "platform/surface.h"
 

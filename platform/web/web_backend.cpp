@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/keyboard.h"
+#include "platform/key_translator.h"
 #include "platform/storage.h"
 #include "platform/surface.h"
 #include "platform/web/page_calls.h"
@@ -271,7 +271,7 @@ private:
         user_input();
     }
 
-    sdl::KeyTranslator keys_;
+    KeyTranslator keys_;
     std::array<std::int32_t, 5 * 64> queue_{};
     int next_ = 0, count_ = 0;
     bool input_ = false;
