@@ -503,7 +503,6 @@ public:
     }
 
 private:
-
     void handle(const SDL_Event& ev) {
         std::int64_t now = clock->now_ms();
         switch (ev.type) {
