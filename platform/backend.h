@@ -1,8 +1,9 @@
 // The seam between the platform services and the machine underneath: one small
 // interface per service, implemented once by each backend (platform/sdl: a
 // window with keyboard, mouse and audio; platform/headless: a script, a
-// virtual clock and screenshots). A backend is chosen once at start-up with
-// install(); the services of dos.h, bios.h and graph.h then run on it.
+// virtual clock and screenshots; platform/web: a page). A backend is chosen
+// once at start-up with install(); the services of dos.h, bios.h and graph.h
+// then run on it.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,10 @@ struct Clock {
 // The source of keys and mouse events. wait() takes events and hands them to
 // the sinks below until `deadline` (on the backend's clock) has come or, when
 // until_input is true, an input has arrived: a key into the buffer or a change
-// of the mouse buttons. A backend hands over at most one change of the mouse
-// buttons per call, so that a press and its release are never seen as one
-// reading. A request to close the program ends it with dos::exit(0).
+// of the mouse buttons. At most one change of the mouse buttons is handed over
+// per call, so that a press and its release are never seen as one reading. A
+// request to close the program ends it with dos::exit(0). A backend hands its
+// events over through platform/handover.h, which keeps these rules.
 struct Input {
     virtual ~Input() = default;
     virtual void wait(std::int64_t deadline, bool until_input) = 0;
@@ -65,7 +67,7 @@ struct Backend {
 void install(const Backend& b);
 const Backend& backend();
 
-// Sinks the backends feed from Input::wait.
+// Sinks for input: the backends feed them through handover.h, a feeder directly.
 void key_arrived(std::uint16_t code);      // into the keyboard buffer (dropped when full)
 void pointer_moved(int x, int y);          // pointer position in screen pixels, unclamped
 void buttons_changed(int mask);            // bit 0 left, bit 1 right
@@ -77,9 +79,10 @@ struct MouseView {
 MouseView mouse_view();
 
 // A source of input that takes over when nothing else gives any (the
-// self-play driver): a backend calls it when the program waits for input and
-// its own input (the script, or the user in the window) has nothing; it hands
-// input to the sinks above and returns false when it has none to give.
+// self-play driver): a backend calls it (through handover::feed) when the
+// program waits for input and its own input (the script, or the user in the
+// window) has nothing; it hands input to the sinks above and returns false
+// when it has none to give.
 using Feeder = bool (*)();
 void set_feeder(Feeder f);
 Feeder feeder();

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/bounded_read.h"
 #include "platform/dos.h"
+#include "platform/handover.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
@@ -38,7 +39,6 @@ struct Player {
     std::uint32_t presses = 0;     // presses of the current `key` line handed over
     std::size_t text_at = 0;       // characters of the current `text` line handed over
     std::int64_t wait_left = -1;   // ms of the current `wait` line still to pass; -1: not begun
-    bool release_pending = false;  // a click's buttons are down; the next wait lets them go
     std::string name;              // the script file, for messages
 };
 Player player;
@@ -63,11 +63,6 @@ void take_shot(const Command& c) {
 // Plays the script in a wait for input until one input has been handed over
 // or the deadline has come. Returns false when the script is used up.
 bool play(std::int64_t deadline) {
-    if (player.release_pending) {
-        player.release_pending = false;
-        buttons_changed(0);
-        return true;
-    }
     for (;;) {
         if (!player.have_current) {
             ParseError unused;
@@ -82,7 +77,7 @@ bool play(std::int64_t deadline) {
                 next_command();
                 break;
             case Op::Move:
-                pointer_moved(c.x, c.y);
+                handover::pointer(c.x, c.y);
                 next_command();
                 break;
             case Op::Wait: {
@@ -99,12 +94,12 @@ bool play(std::int64_t deadline) {
                 break;
             }
             case Op::Key:
-                key_arrived(c.code);
+                handover::key(c.code);
                 if (++player.presses >= c.count) next_command();
                 return true;
             case Op::Text: {
                 auto ch = static_cast<std::uint8_t>(c.text[player.text_at]);
-                key_arrived(keys::for_char(ch));
+                handover::key(keys::for_char(ch));
                 if (++player.text_at >= c.text.size()) next_command();
                 return true;
             }
@@ -112,14 +107,14 @@ bool play(std::int64_t deadline) {
                 // Alt with the keypad number 0 types no character.
                 next_command();
                 if (c.code != 0) {
-                    key_arrived(c.code);
+                    handover::key(c.code);
                     return true;
                 }
                 break;
             case Op::Click:
-                pointer_moved(c.x, c.y);
-                buttons_changed(c.buttons);
-                player.release_pending = true;
+                // The press now, the release held back for the next wait.
+                handover::button(c.buttons, true, handover::Spot{c.x, c.y});
+                handover::button(c.buttons, false);
                 next_command();
                 return true;
         }
@@ -133,18 +128,18 @@ struct VirtualClock : Clock {
 
 struct ScriptInput : Input {
     void wait(std::int64_t deadline, bool until_input) override {
+        // A click's buttons come up at the next wait, a delay too, as a
+        // person's would.
+        handover::begin(virtual_now, until_input);
         if (!until_input) {
-            // A delay: a click's buttons still come up, as a person's would,
-            // but the script goes on only once the program waits for input.
-            if (player.release_pending) {
-                player.release_pending = false;
-                buttons_changed(0);
-            }
+            // The script goes on only once the program waits for input.
             if (deadline > virtual_now) virtual_now = deadline;
             return;
         }
+        if (handover::input()) return;
         if (play(deadline)) return;
-        if (Feeder f = feeder(); f && f()) return;
+        // The feeder has no pause to leave: nobody watches the virtual clock.
+        if (handover::feed(virtual_now, until_input, 0)) return;
         fail_run("the input script has ended while the game waits for input");
     }
 };
@@ -178,6 +173,7 @@ NullPointer pointer_impl;
 bool start_text(std::string_view text, std::string_view name, std::string* error,
                 const std::vector<std::string>& protected_files) {
     player = Player{};
+    handover::reset();
     player.name = std::string(name);
     player.text = std::string(text);
     // Read through once before anything runs: a line that cannot be read, or
@@ -195,6 +191,7 @@ bool start_text(std::string_view text, std::string_view name, std::string* error
     if (pe.line != 0) {
         if (error) *error = "script " + player.name + " line " + std::to_string(pe.line) + ": " + pe.reason;
         player = Player{};
+        handover::reset();
         return false;
     }
     seed = check.seed();
@@ -224,6 +221,7 @@ bool start(const BackendOptions& opt, std::string* error) {
 
 void stop() {
     player = Player{};
+    handover::reset();
     seed.reset();
 }
 

@@ -15,22 +15,16 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/dos.h"
+#include "platform/handover.h"
+#include "platform/key_translator.h"
 #include "platform/sdl/cursor.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/geometry.h"
-#include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
 #include "platform/surface.h"
 
 namespace plat::sdl {
 namespace {
-
-// With a feeder playing in the window, the pause it leaves at each wait so a
-// person can follow the game.
-constexpr std::int64_t FEED_PAUSE_MS = 150;
-// The longest single sleep: a wait without a deadline still wakes now and then.
-constexpr std::int64_t MAX_SLEEP_MS = 10000;
 
 struct SteadyClock final : Clock {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -464,23 +458,20 @@ public:
 
     bool live = false;  // between start() and stop()
 
+    // One SDL event at a time, so that the events behind an input stay
+    // queued for the next wait.
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
         window->finish_setup();
-        input_ = false;
-        buttons_handed_ = false;
-        std::int64_t now = clock->now_ms();
-        if (until_input && idle_since_ < 0) idle_since_ = now;
-        if (held_) {
-            held_ = false;
-            handle(held_event_);
-        }
+        handover::begin(clock->now_ms(), until_input);
         for (;;) {
-            if (until_input && input_) break;
-            if (held_) {
-                // A second change of the buttons waits for the next call, and
-                // with it every event behind it.
-                sleep_until(deadline, until_input);
+            if (until_input && handover::input()) break;
+            if (handover::held()) {
+                // The rest of a delay passes with the events left queued.
+                if (!until_input) {
+                    if (int ms = handover::sleep_ms(clock->now_ms(), deadline); ms > 0)
+                        SDL_Delay(static_cast<Uint32>(ms));
+                }
                 break;
             }
             SDL_Event ev;
@@ -488,28 +479,19 @@ public:
                 handle(ev);
                 continue;
             }
-            now = clock->now_ms();
+            const std::int64_t now = clock->now_ms();
             keys_.tick(now);
-            deliver_keys();
-            if (until_input && input_) break;
+            handover::keys(keys_);
+            if (until_input && handover::input()) break;
             window->sync_cursor();
             window->flush();
             const std::optional<std::int64_t> rest = audio->rest();
             if (now >= deadline) break;
-            Feeder f = feeder();
-            if (until_input && f && now >= idle_since_ + FEED_PAUSE_MS) {
-                idle_since_ = now;
-                if (f()) {
-                    idle_since_ = -1;
-                    break;
-                }
-            }
             std::int64_t wake = deadline;
+            if (handover::feed(now, until_input, handover::FEED_PAUSE_MS, &wake)) break;
             if (auto due = keys_.due()) wake = std::min(wake, *due);
             if (rest) wake = std::min(wake, now + *rest);
-            if (until_input && f) wake = std::min(wake, idle_since_ + FEED_PAUSE_MS);
-            auto timeout = static_cast<int>(std::clamp<std::int64_t>(wake - now, 0, MAX_SLEEP_MS));
-            if (SDL_WaitEventTimeout(&ev, timeout)) handle(ev);
+            if (SDL_WaitEventTimeout(&ev, handover::sleep_ms(now, wake))) handle(ev);
         }
         window->sync_cursor();
         window->flush();
@@ -517,35 +499,15 @@ public:
 
     void reset() {
         keys_.reset();
-        held_ = false;
-        sdl_buttons_ = 0;
-        idle_since_ = -1;
+        handover::reset();
     }
 
 private:
-    void user_input() {
-        input_ = true;
-        idle_since_ = -1;
-    }
-
-    void deliver_keys() {
-        for (std::uint16_t code : keys_.take()) {
-            key_arrived(code);
-            user_input();
-        }
-    }
-
-    void sleep_until(std::int64_t deadline, bool until_input) {
-        if (until_input) return;
-        std::int64_t left = deadline - clock->now_ms();
-        if (left > 0) SDL_Delay(static_cast<Uint32>(std::min(left, MAX_SLEEP_MS)));
-    }
-
     void handle(const SDL_Event& ev) {
         std::int64_t now = clock->now_ms();
         switch (ev.type) {
             case SDL_QUIT:
-                dos::exit(0);
+                handover::quit();
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: window->refresh(); break;
@@ -558,41 +520,32 @@ private:
                 if (keys_.key_down(ev.key.keysym.scancode, mods_of(ev.key.keysym.mod), ev.key.repeat != 0, now) ==
                     KeyTranslator::Press::ToggleFullScreen)
                     window->toggle_fullscreen();
-                deliver_keys();
+                handover::keys(keys_);
                 break;
             case SDL_KEYUP:
                 keys_.key_up(ev.key.keysym.scancode, now);
-                deliver_keys();
+                handover::keys(keys_);
                 break;
             case SDL_TEXTINPUT:
                 keys_.text(ev.text.text, now);
-                deliver_keys();
+                handover::keys(keys_);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.windowID == window->id()) {
                     Point p = window->to_screen(ev.motion.x, ev.motion.y);
-                    pointer_moved(p.x, p.y);
+                    handover::pointer(p.x, p.y);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int bit = button_bit(ev.button.button);
                 if (!bit) break;
-                int mask = ev.type == SDL_MOUSEBUTTONDOWN ? (sdl_buttons_ | bit) : (sdl_buttons_ & ~bit);
-                if (mask == sdl_buttons_) break;
-                if (buttons_handed_) {
-                    held_ = true;
-                    held_event_ = ev;
-                    break;
-                }
+                std::optional<handover::Spot> at;
                 if (ev.button.windowID == window->id()) {
                     Point p = window->to_screen(ev.button.x, ev.button.y);
-                    pointer_moved(p.x, p.y);
+                    at = handover::Spot{p.x, p.y};
                 }
-                sdl_buttons_ = mask;
-                buttons_changed(mask);
-                buttons_handed_ = true;
-                user_input();
+                handover::button(bit, ev.type == SDL_MOUSEBUTTONDOWN, at);
                 break;
             }
             default:
@@ -601,12 +554,6 @@ private:
     }
 
     KeyTranslator keys_;
-    bool input_ = false;
-    bool buttons_handed_ = false;
-    int sdl_buttons_ = 0;
-    bool held_ = false;
-    SDL_Event held_event_{};
-    std::int64_t idle_since_ = -1;
 };
 
 // SDL's video drivers less those that show nothing, to which it falls back

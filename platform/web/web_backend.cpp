@@ -9,7 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/keyboard.h"
+#include "platform/handover.h"
+#include "platform/key_translator.h"
 #include "platform/storage.h"
 #include "platform/surface.h"
 #include "platform/web/page_calls.h"
@@ -17,13 +18,8 @@
 namespace plat::web {
 namespace {
 
-// With a feeder playing, the pause it leaves at each wait so a person can
-// follow the game (none when the clock is the game's own).
-constexpr std::int64_t FEED_PAUSE_MS = 150;
 // The longest the program goes without giving the browser its turn.
 constexpr double YIELD_EVERY_MS = 15;
-// The longest single sleep: a wait without a deadline still wakes now and then.
-constexpr std::int64_t MAX_SLEEP_MS = 10000;
 
 // The page's clock; or, for self-play, a virtual one that jumps over every
 // delay so a whole match plays in seconds.
@@ -126,32 +122,27 @@ public:
     PageClock* clock = nullptr;
     bool live = false;
 
+    // Every event the page has queued at a time, up to a change of the
+    // buttons held back.
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
-        input_ = false;
-        buttons_handed_ = false;
-        if (until_input && idle_since_ < 0) idle_since_ = clock->now_ms();
+        handover::begin(clock->now_ms(), until_input);
         for (;;) {
             take_events();
             std::int64_t now = clock->now_ms();
             keys_.tick(now);
-            deliver_keys();
-            if (until_input && input_) break;
-            if (held_ && !until_input) {
-                // A second change of the buttons waits for the next wait.
-                sleep_until(deadline);
+            handover::keys(keys_);
+            if (until_input && handover::input()) break;
+            if (handover::held() && !until_input) {
+                // The rest of a delay passes with the events left queued.
+                if (int ms = handover::sleep_ms(clock->now_ms(), deadline); ms > 0) sleep_for(ms);
                 break;
             }
             if (now >= deadline) break;
-            Feeder f = feeder();
-            std::int64_t pause = clock->virtual_time ? 0 : FEED_PAUSE_MS;
-            if (until_input && f && now >= idle_since_ + pause) {
-                idle_since_ = now;
-                if (f()) {
-                    idle_since_ = -1;
-                    yield_if_due();
-                    break;
-                }
+            std::int64_t wake = deadline;
+            if (handover::feed(now, until_input, clock->virtual_time ? 0 : handover::FEED_PAUSE_MS, &wake)) {
+                yield_if_due();
+                break;
             }
             if (clock->virtual_time) {
                 // Nothing comes from outside in time of its own: a delay is
@@ -167,18 +158,14 @@ public:
                 sleep_for(10, true);
                 continue;
             }
-            std::int64_t wake = deadline;
             if (auto due = keys_.due()) wake = std::min(wake, *due);
-            if (until_input && f) wake = std::min(wake, idle_since_ + pause);
-            sleep_for(static_cast<int>(std::clamp<std::int64_t>(wake - now, 0, MAX_SLEEP_MS)), until_input);
+            sleep_for(handover::sleep_ms(now, wake), until_input);
         }
     }
 
     void reset() {
         keys_.reset();
-        held_ = false;
-        page_buttons_ = 0;
-        idle_since_ = -1;
+        handover::reset();
     }
 
 private:
@@ -187,35 +174,14 @@ private:
         last_yield_ = qor_web_now();
     }
 
-    void sleep_until(std::int64_t deadline) {
-        std::int64_t left = deadline - clock->now_ms();
-        if (left > 0) sleep_for(static_cast<int>(std::min(left, MAX_SLEEP_MS)));
-    }
-
     void yield_if_due() {
         if (qor_web_now() - last_yield_ >= YIELD_EVERY_MS) sleep_for(0);
     }
 
-    void user_input() {
-        input_ = true;
-        idle_since_ = -1;
-    }
-
-    void deliver_keys() {
-        for (std::uint16_t code : keys_.take()) {
-            key_arrived(code);
-            user_input();
-        }
-    }
-
+    // Takes no more once a change of the buttons is held back: the events
+    // behind it wait with it.
     void take_events() {
-        for (;;) {
-            if (held_) {
-                if (buttons_handed_) return;
-                held_ = false;
-                button(held_event_[0], held_event_[1], held_event_[2], held_event_[3]);
-                continue;
-            }
+        while (!handover::held()) {
             if (next_ >= count_) {
                 next_ = 0;
                 count_ = qor_web_events(queue_.data(), static_cast<int>(queue_.size() / 5));
@@ -234,17 +200,17 @@ private:
                 // The page sends the key translator's own modifier bits.
                 keys_.key_down(e[1], static_cast<unsigned>(e[2]), e[3] != 0, now);
                 if (e[4] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[4])), now);
-                deliver_keys();
+                handover::keys(keys_);
                 break;
             case KEY_UP:
                 keys_.key_up(e[1], now);
-                deliver_keys();
+                handover::keys(keys_);
                 break;
             case MOUSE_MOVE:
-                pointer_moved(e[1], e[2]);
+                handover::pointer(e[1], e[2]);
                 break;
             case MOUSE_BUTTON:
-                button(e[1], e[2], e[3], e[4]);
+                handover::button(e[3], e[4] != 0, handover::Spot{e[1], e[2]});
                 break;
             case BLUR:
                 keys_.reset();
@@ -254,32 +220,9 @@ private:
         }
     }
 
-    // Hands over at most one change of the buttons per wait; a second one is
-    // held, with every event behind it, for the next.
-    void button(int x, int y, int bit, int down) {
-        int mask = down ? (page_buttons_ | bit) : (page_buttons_ & ~bit);
-        if (mask == page_buttons_) return;
-        if (buttons_handed_) {
-            held_ = true;
-            held_event_ = {x, y, bit, down};
-            return;
-        }
-        pointer_moved(x, y);
-        page_buttons_ = mask;
-        buttons_changed(mask);
-        buttons_handed_ = true;
-        user_input();
-    }
-
-    sdl::KeyTranslator keys_;
+    KeyTranslator keys_;
     std::array<std::int32_t, 5 * 64> queue_{};
     int next_ = 0, count_ = 0;
-    bool input_ = false;
-    bool buttons_handed_ = false;
-    int page_buttons_ = 0;
-    bool held_ = false;
-    std::array<int, 4> held_event_{};
-    std::int64_t idle_since_ = -1;
     double last_yield_ = 0;
 };
 

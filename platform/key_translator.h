@@ -1,7 +1,8 @@
-// From the window's key events to the keyboard service's key codes
-// (scan code * 256 + character). Keys are named by their USB HID usage on the
-// keyboard page, the numbering the window system's scancodes use; the scan
-// code follows the physical key, the character the text the layout typed.
+// From the key events of a real keyboard (the window's, the page's) to the
+// keyboard service's key codes (scan code * 256 + character). Keys are named
+// by their USB HID usage on the keyboard page, the numbering both the window
+// system's scancodes and the page's key codes map onto; the scan code follows
+// the physical key, the character the text the layout typed.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plat::sdl {
+namespace plat {
 
 // The PC/XT scan code of the key with USB HID usage `hid`, or 0 for keys the
 // keyboard service does not report (modifiers, locks and the like).
@@ -70,4 +71,4 @@ private:
     std::vector<std::uint16_t> out_;
 };
 
-}  // namespace plat::sdl
+}  // namespace plat

@@ -1,11 +1,11 @@
-#include "platform/sdl/keyboard.h"
+#include "platform/key_translator.h"
 
 #include <array>
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
 
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 constexpr int HID_KEYS = 232;
@@ -177,4 +177,4 @@ std::vector<std::uint16_t> KeyTranslator::take() {
     return r;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat

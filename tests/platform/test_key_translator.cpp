@@ -1,6 +1,6 @@
-// Window key events to key codes: scan codes by physical key, characters from
+// Key events to key codes: scan codes by physical key, characters from
 // the typed text, Alt numbers on the keypad, the full-screen keys.
-#include "platform/sdl/keyboard.h"
+#include "platform/key_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 
 namespace {
 
-using plat::sdl::KeyTranslator;
+using plat::KeyTranslator;
 using Codes = std::vector<std::uint16_t>;
-namespace hid = plat::sdl::hid;
-using plat::sdl::MOD_CTRL;
-using plat::sdl::MOD_LALT;
-using plat::sdl::MOD_NUM;
-using plat::sdl::MOD_RALT;
-using plat::sdl::MOD_SHIFT;
+namespace hid = plat::hid;
+using plat::MOD_CTRL;
+using plat::MOD_LALT;
+using plat::MOD_NUM;
+using plat::MOD_RALT;
+using plat::MOD_SHIFT;
 
 constexpr int HID_A = 4, HID_Q = 20, HID_X = 27, HID_1 = 30, HID_2 = 31, HID_GRAVE = 53, HID_KP8 = 96;
 
@@ -41,22 +41,22 @@ std::uint16_t named(const char* name) { return *keys::named(name); }
 TEST(XtScan, CharacterKeysMatchTheUsLayout) {
     // The USB usages of a..z, 1..9, 0 run in order.
     for (int i = 0; i < 26; ++i)
-        EXPECT_EQ(plat::sdl::xt_scan(HID_A + i), keys::scan_of_char(static_cast<std::uint8_t>('a' + i))) << char('a' + i);
+        EXPECT_EQ(plat::xt_scan(HID_A + i), keys::scan_of_char(static_cast<std::uint8_t>('a' + i))) << char('a' + i);
     for (int i = 0; i < 10; ++i) {
         char digit = i == 9 ? '0' : static_cast<char>('1' + i);
-        EXPECT_EQ(plat::sdl::xt_scan(HID_1 + i), keys::scan_of_char(static_cast<std::uint8_t>(digit))) << digit;
+        EXPECT_EQ(plat::xt_scan(HID_1 + i), keys::scan_of_char(static_cast<std::uint8_t>(digit))) << digit;
     }
     const std::pair<int, char> punctuation[] = {
         {44, ' '}, {45, '-'}, {46, '='}, {47, '['}, {48, ']'}, {49, '\\'},
         {51, ';'}, {52, '\''}, {53, '`'}, {54, ','}, {55, '.'}, {56, '/'},
     };
     for (auto [h, c] : punctuation)
-        EXPECT_EQ(plat::sdl::xt_scan(h), keys::scan_of_char(static_cast<std::uint8_t>(c))) << c;
+        EXPECT_EQ(plat::xt_scan(h), keys::scan_of_char(static_cast<std::uint8_t>(c))) << c;
 }
 
 TEST(XtScan, KeysThatGiveNoCode) {
     for (int h : {0, 57 /* Caps Lock */, 83 /* Num Lock */, 224, 225, 226, 227, 228, 229, 230, 231, 500, -1})
-        EXPECT_EQ(plat::sdl::xt_scan(h), 0) << h;
+        EXPECT_EQ(plat::xt_scan(h), 0) << h;
 }
 
 TEST(KeyCodes, CommandKeysHaveTheirFixedCodes) {
