@@ -112,8 +112,11 @@ TEST_F(SecretMemory, TheSearchFindsWhatTheGameStillHolds) {
     key("Return");  // the title screen
     key("Return");  // a new player
     type(PASSWORD);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_GT(copies_in_memory(game.pid, PASSWORD), 0);
+    // On a busy machine the last keys may come a little later.
+    int copies = 0;
+    for (int i = 0; i < 50 && (copies = copies_in_memory(game.pid, PASSWORD)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(copies, 0);
     key("Escape");
     key("Escape");
     leave(game);
