@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -17,12 +15,12 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
-#include "app/trace.h"
 #include "display/table.h"
 #include "engine/pack.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/trace_lines.h"
 
 inline bool operator==(const CardCell& a, const CardCell& b) {
     return a.rank == b.rank && a.suit == b.suit;
@@ -107,33 +105,7 @@ struct Tones : plat::Speaker {
 };
 
 // A trace written to a file of the test's own, read back line by line.
-struct Trace {
-    std::string path;
-    Trace() {
-        // A parameterised test's name holds a slash.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path = ::testing::TempDir() + "engine_trace_" + name + ".jsonl";
-        trace_open(path.c_str());
-    }
-    ~Trace() {
-        trace_close();
-        std::remove(path.c_str());
-    }
-    std::vector<std::string> lines() const {
-        std::ifstream in(path);
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-    // The lines of one event.
-    std::vector<std::string> events(const std::string& ev) const {
-        std::vector<std::string> v;
-        for (const std::string& l : lines())
-            if (l.rfind("{\"ev\":\"" + ev + "\"", 0) == 0) v.push_back(l);
-        return v;
-    }
-};
+using Trace = qor_test::TraceFile;
 
 // Calls hook at every moment the game waits for input and finds nothing,
 // before the fixture hands over its next key (Enter when none is queued).
