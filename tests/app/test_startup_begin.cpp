@@ -27,6 +27,7 @@
 #include "platform/surface.h"
 #include "tests/app/test_startup_steps.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
@@ -138,12 +139,7 @@ protected:
         return status;
     }
 
-    std::vector<std::string> trace() const {
-        std::ifstream in(dir_ / "trace.jsonl");
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
+    std::vector<std::string> trace() const { return qor_test::lines_of((dir_ / "trace.jsonl").string()); }
 
     // Each label as Code makes it readable from its stored form.
     std::vector<std::string> readable_labels() const {
@@ -200,7 +196,7 @@ TEST_F(StartUp, PreparesTheGameOnceAndTheShutdownUndoesIt) {
     std::vector<std::string> events = trace();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], R"({"ev":"start","seed":777})");
-    EXPECT_EQ(events[1].rfind(R"({"ev":"shuffle")", 0), 0u) << "the title screen's shuffle";
+    EXPECT_EQ(qor_test::member(events[1], "ev").s, "shuffle") << "the title screen's shuffle";
 }
 
 TEST_F(StartUp, WithoutAMouseDriverSaysNothingOfIt) {

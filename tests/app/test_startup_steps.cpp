@@ -12,9 +12,4 @@ Step note_wait(std::vector<Wait>* seen) {
     };
 }
 
-void reset_state() {
-    reset_globals();
-    WAITING = Wait::None;
-}
-
 }  // namespace startup_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
 #include "ui/waits.h"
 
@@ -30,7 +31,7 @@ using keys::ESC;
 using keys::F10;
 using keys::SPACE;
 
-// The globals and the wait tag as at program start (the pack freed first).
-void reset_state();
+// The globals and the wait tag as at program start.
+using qor_test::reset_state;
 
 }  // namespace startup_test

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/texts.h"
@@ -55,17 +57,34 @@ TEST(StoredTexts, EachMakesItsWordingReadableAtItsLength) {
 }
 
 // The stored byte is the code page 866 character plus the low byte of the
-// key of its position, the keys taken in turn and starting over after 15.
+// key of its position, the keys (5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8,
+// 4, 12) taken in turn and starting over after 15. The bytes below were
+// worked out that way by hand from the code page table: T4 starts "К" 0x8A
+// + 5 = 0x8F, "о" 0xAE + 12 = 0xBA; INTRO_TOP's sixteenth character takes the
+// first key again: "н" 0xAD + 5 = 0xB2.
 TEST(StoredTexts, StoredFormAddsTheKeysInTurn) {
-    for (const StoredText& t : TEXTS) {
+    const std::pair<const char*, std::string> known[] = {
+        {"T4", "\x8F\xBA\xAA\xF4\xEE\xF3"},
+        {"T5", "\x87\xAC\xEB\x29\xF3\xB5\xA5"},
+        {"T6", "\x91\xBA\xAC\x29\xF3\xB5\xA5"},
+        {"T7", "\x87\xAC\xEB\xA9\x2E\xA9\xA8\xFA\xE8\xB7\xA2"},
+        {"T8", "\x91\xBA\xF2\x29\xB0\xAE\xF0\xED\xB0\xAD"},
+        {"T9", "\x87\xAC\xEB\x29\xEE\xAC\xAA\xED\xAE\xBA\xA5"},
+        {"T10", "\x87\xF7\xAC\xEB\xB6\x27\xA9\xB2\x26\xB5\xA5\xEA\xF3\x43\x2C\x5E\x3B\x51"},
+        {"TITLE_SIGNIN", "\x8D\xAF\xE3\xA9\x2E\xA9\x21\x5C\x75\x7F\x23"},
+        {"TITLE_TOPTEN", "\x8D\xAF\xE3\xA9\x2E\xA9\x21\x5C\x75\x7F\x23"},
+        {"CLOSING", "\x89\xBA\x23\xAB\xEF\xE9\xE1\xB0\xED\xB5\x22\xB1\xA8\x24\xED\xE7\xBA\xAE\xB7\xBA"},
+        {"INTRO_TITLE", "\x8D\xAF\xE3\xA9\xB7\x27\xA6\xF4\xAB"},
+        {"INTRO_TOP", "\x8D\xAF\xE3\xA9\x2E\x58\x70\x7D\x40\x2D\xB0\xAE\xB0\xB1\x2C\xB2\xAC\x23"
+                      "\xB7\xB2\xAF\xAE\x2B\xE7\x2D\xAC\xB8\xB4\xB3\xF8\xF3\xEE\xA8\xE9\xBC\xB3"},
+        {"INTRO_BOTTOM", "\x98\xB0\xA3\xF0\xB6\x27\x83\xAB\xB2\x2E"},
+    };
+    ASSERT_EQ(std::size(known), std::size(TEXTS));
+    for (std::size_t k = 0; k < std::size(TEXTS); ++k) {
+        const StoredText& t = TEXTS[k];
         SCOPED_TRACE(t.name);
-        std::string plain = cp866::from_utf8(t.wording);
-        ASSERT_EQ(plain.size(), t.stored.size());
-        for (std::size_t i = 0; i < plain.size(); ++i)
-            EXPECT_EQ(static_cast<std::uint8_t>(t.stored[i]),
-                      static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) +
-                                                (CODE1[i % 15] & 0xFF)))
-                << "byte " << i;
+        EXPECT_STREQ(known[k].first, t.name);
+        EXPECT_EQ(t.stored, known[k].second);
     }
 }
 
@@ -80,8 +99,8 @@ TEST(StoredTexts, CodeAppliedTwiceGarbles) {
 TEST(StoredTexts, CodeStopsAtTheFirstZeroByte) {
     char text[] = {'a', 'b', 0, 'c', 0};
     Code(text);
-    EXPECT_EQ(text[0], static_cast<char>('a' - CODE1[0]));
-    EXPECT_EQ(text[1], static_cast<char>('b' - CODE1[1]));
+    EXPECT_EQ(text[0], '\\');  // 'a' 0x61 less the first key 5
+    EXPECT_EQ(text[1], 'V');   // 'b' 0x62 less the second key 12
     EXPECT_EQ(text[3], 'c');
 }
 

@@ -2,9 +2,7 @@
 // rely on, names converted and escaped, and nothing written while closed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,29 +10,17 @@
 #include "app/trace.h"
 #include "engine/pack.h"
 #include "platform/cp866.h"
-#include "tests/engine/json_check.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
 class TraceFile : public ::testing::Test {
 protected:
-    std::string path;
-    void SetUp() override {
-        path = ::testing::TempDir() + "trace_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
-        ASSERT_TRUE(trace_open(path.c_str()));
-    }
-    void TearDown() override {
-        trace_close();
-        std::remove(path.c_str());
-    }
+    qor_test::TraceFile trace;
+    const std::string& path = trace.path();
+    void SetUp() override { ASSERT_TRUE(trace.opened()); }
     // Read while the trace is still open: each line is on disk at once.
-    std::vector<std::string> lines() const {
-        std::ifstream in(path);
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
+    std::vector<std::string> lines() const { return trace.lines(); }
     static void name(PlayerRecord& r, const char* cp866_20) { std::memcpy(r.name, cp866_20, 20); }
 };
 
@@ -106,7 +92,7 @@ TEST_F(TraceFile, EveryEventAsWritten) {
         "{\"ev\":\"exit\"}",
     };
     EXPECT_EQ(lines(), want);
-    for (const std::string& l : lines()) EXPECT_EQ(json_check::problem(l), "") << l;
+    for (const std::string& l : lines()) EXPECT_EQ(qor_test::problem(l), "") << l;
 }
 
 TEST_F(TraceFile, ThePackFromItsHead) {
@@ -117,7 +103,7 @@ TEST_F(TraceFile, ThePackFromItsHead) {
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].rfind("{\"ev\":\"shuffle\",\"pack\":[[8,3],[8,2],[8,1],[8,0],[7,3],", 0), 0u);
     EXPECT_EQ(l[0].substr(l[0].size() - 20), ",[0,2],[0,1],[0,0]]}");
-    EXPECT_EQ(json_check::problem(l[0]), "");
+    EXPECT_EQ(qor_test::problem(l[0]), "");
 }
 
 TEST_F(TraceFile, RecordsWithEscapedNames) {
@@ -141,7 +127,7 @@ TEST_F(TraceFile, RecordsWithEscapedNames) {
     const std::string want =
         "{\"ev\":\"records\",\"number\":1,\"rec\":[" + rec + "],\"saved\":true}";
     EXPECT_EQ(lines(), std::vector<std::string>{want});
-    EXPECT_EQ(json_check::problem(lines().at(0)), "");
+    EXPECT_EQ(qor_test::problem(lines().at(0)), "");
 }
 
 TEST_F(TraceFile, NothingIsWrittenWhileClosed) {

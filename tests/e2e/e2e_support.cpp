@@ -158,20 +158,7 @@ std::string read(const fs::path& file) {
     return s.str();
 }
 
-std::vector<std::string> lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> v;
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
-std::vector<std::string> events(const std::vector<std::string>& trace, const std::string& ev) {
-    std::vector<std::string> v;
-    const std::string head = "{\"ev\":\"" + ev + "\"";
-    for (const std::string& l : trace)
-        if (l.rfind(head, 0) == 0) v.push_back(l);
-    return v;
-}
+std::vector<std::string> lines(const fs::path& file) { return qor_test::lines_of(file.string()); }
 
 std::string closing_line() {
     char line[sizeof CLOSING];

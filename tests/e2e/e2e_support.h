@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "tests/support/trace_lines.h"
 
 namespace e2e {
 
@@ -53,8 +54,8 @@ fs::path script(const fs::path& dir, const std::string& name, const std::string&
 
 std::string read(const fs::path& file);
 std::vector<std::string> lines(const fs::path& file);
-// The lines of a trace whose event is ev.
-std::vector<std::string> events(const std::vector<std::string>& trace, const std::string& ev);
+// The lines of a trace whose event is ev (tests/support/trace_lines.h).
+using qor_test::events;
 
 // The program's closing line (UTF-8) and the message of a refused file.
 std::string closing_line();

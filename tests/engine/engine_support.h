@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -17,38 +15,33 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
-#include "app/trace.h"
 #include "display/table.h"
 #include "engine/pack.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
+#include "tests/support/cards.h"
 #include "tests/support/game_fixture.h"
-
-inline bool operator==(const CardCell& a, const CardCell& b) {
-    return a.rank == b.rank && a.suit == b.suit;
-}
-inline void PrintTo(const CardCell& c, std::ostream* os) {
-    *os << "{" << c.rank << "," << c.suit << "}";
-}
+#include "tests/support/trace_lines.h"
 
 namespace eng_test {
 
-// Cards are written {rank, suit}; ranks: 0 six ... 6 king, 7 ten, 8 ace.
-inline constexpr i16 SIX = 0, SEVEN = 1, EIGHT = 2, NINE = 3, JACK = 4, QUEEN = 5, KING = 6,
-                     TEN = 7, ACE = 8;
+// Cards are written {rank, suit} (tests/support/cards.h).
+using qor_test::ACE;
+using qor_test::cells_of;
+using qor_test::EIGHT;
+using qor_test::JACK;
+using qor_test::KING;
+using qor_test::NINE;
+using qor_test::QUEEN;
+using qor_test::SEVEN;
+using qor_test::SIX;
+using qor_test::TEN;
 
 // Fills the four cells with the cards given and empties the rest.
 inline void set_cells(CardCell* cells, std::initializer_list<CardCell> cards) {
     int i = 0;
     for (const CardCell& c : cards) cells[i++] = c;
     for (; i < 4; ++i) cells[i] = CardCell{-1, 0};
-}
-
-// The filled cells up to the first empty one.
-inline std::vector<CardCell> cells_of(const CardCell* cells) {
-    std::vector<CardCell> v;
-    for (int i = 0; i < 4 && cells[i].rank >= 0; ++i) v.push_back(cells[i]);
-    return v;
 }
 
 inline std::vector<CardCell> pack_order() {
@@ -107,33 +100,7 @@ struct Tones : plat::Speaker {
 };
 
 // A trace written to a file of the test's own, read back line by line.
-struct Trace {
-    std::string path;
-    Trace() {
-        // A parameterised test's name holds a slash.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path = ::testing::TempDir() + "engine_trace_" + name + ".jsonl";
-        trace_open(path.c_str());
-    }
-    ~Trace() {
-        trace_close();
-        std::remove(path.c_str());
-    }
-    std::vector<std::string> lines() const {
-        std::ifstream in(path);
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-    // The lines of one event.
-    std::vector<std::string> events(const std::string& ev) const {
-        std::vector<std::string> v;
-        for (const std::string& l : lines())
-            if (l.rfind("{\"ev\":\"" + ev + "\"", 0) == 0) v.push_back(l);
-        return v;
-    }
-};
+using Trace = qor_test::TraceFile;
 
 // Calls hook at every moment the game waits for input and finds nothing,
 // before the fixture hands over its next key (Enter when none is queued).

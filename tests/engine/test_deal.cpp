@@ -9,12 +9,15 @@
 #include "platform/keys.h"
 #include "records/sav_format.h"
 #include "tests/engine/engine_support.h"
-#include "tests/engine/json_check.h"
+#include "tests/support/trace_lines.h"
 #include "ui/waits.h"
 
 using namespace eng_test;
 
 namespace {
+
+// The event of a trace line.
+std::string event_of(const std::string& line) { return qor_test::member(line, "ev").s; }
 
 TEST(PenaltyPoints, FromTheLosersCardPoints) {
     const struct {
@@ -118,7 +121,7 @@ TEST_F(Deals, BeginningResetsTheDealAndShowsTheTrump) {
     EXPECT_EQ(getpixel(552, 187), 0);  // the (blank) suit picture
     std::vector<std::string> lines = trace.lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].find("{\"ev\":\"shuffle\""), 0u);
+    EXPECT_EQ(event_of(lines[0]), "shuffle");
     EXPECT_EQ(lines[1], "{\"ev\":\"deal_start\",\"trump\":" + std::to_string(trump) +
                             ",\"lead\":\"computer\"}");
 }
@@ -258,8 +261,8 @@ protected:
 
 std::vector<std::string> leads_of_deals(const std::vector<std::string>& lines) {
     std::vector<std::string> v;
-    for (const std::string& l : lines)
-        if (l.rfind("{\"ev\":\"deal_start\"", 0) == 0) v.push_back(json_check::member(l, "lead"));
+    for (const std::string& l : qor_test::events(lines, "deal_start"))
+        v.push_back(qor_test::member(l, "lead").s);
     return v;
 }
 
@@ -273,37 +276,37 @@ TEST_F(MainLoopRun, DealsAlternateTheLeadAcrossMatches) {
     });
 
     std::vector<std::string> lines = trace.lines();
-    for (const std::string& l : lines) EXPECT_EQ(json_check::problem(l), "") << l;
+    for (const std::string& l : lines) EXPECT_EQ(qor_test::problem(l), "") << l;
 
     // Every deal is led by the other side from the last.
     std::vector<std::string> leads = leads_of_deals(lines);
     ASSERT_GE(leads.size(), 3u);
     for (std::size_t i = 0; i < leads.size(); ++i)
-        EXPECT_EQ(leads[i], i % 2 == 0 ? "\"human\"" : "\"computer\"") << "deal " << i;
+        EXPECT_EQ(leads[i], i % 2 == 0 ? "human" : "computer") << "deal " << i;
 
     // One match was played out: penalty points of 12 or more end it, and the
     // next match follows the dialog's answer to play on.
     ASSERT_EQ(trace.events("match_end").size(), 1u);
     std::size_t end = 0;
-    while (lines[end].rfind("{\"ev\":\"match_end\"", 0) != 0) ++end;
+    while (event_of(lines[end]) != "match_end") ++end;
     std::size_t last_deal_end = end;
-    while (lines[last_deal_end].rfind("{\"ev\":\"deal_end\"", 0) != 0) --last_deal_end;
-    const int mn = std::stoi(json_check::member(lines[last_deal_end], "mn"));
-    const int yn = std::stoi(json_check::member(lines[last_deal_end], "yn"));
+    while (event_of(lines[last_deal_end]) != "deal_end") --last_deal_end;
+    const int mn = static_cast<int>(qor_test::member(lines[last_deal_end], "mn").i);
+    const int yn = static_cast<int>(qor_test::member(lines[last_deal_end], "yn").i);
     EXPECT_TRUE(mn >= 12 || yn >= 12) << lines[last_deal_end];
-    EXPECT_EQ(json_check::member(lines[end], "winner"), yn >= 12 ? "\"computer\"" : "\"human\"");
+    EXPECT_EQ(qor_test::member(lines[end], "winner").s, yn >= 12 ? "computer" : "human");
     ASSERT_LT(end + 4, lines.size());
-    EXPECT_EQ(lines[end + 1].rfind("{\"ev\":\"records\"", 0), 0u);
-    EXPECT_EQ(lines[end + 2].rfind("{\"ev\":\"continue\"", 0), 0u);
-    EXPECT_EQ(lines[end + 3].rfind("{\"ev\":\"shuffle\"", 0), 0u);
-    EXPECT_EQ(lines[end + 4].rfind("{\"ev\":\"deal_start\"", 0), 0u);
+    EXPECT_EQ(event_of(lines[end + 1]), "records");
+    EXPECT_EQ(event_of(lines[end + 2]), "continue");
+    EXPECT_EQ(event_of(lines[end + 3]), "shuffle");
+    EXPECT_EQ(event_of(lines[end + 4]), "deal_start");
 
     // Every earlier deal ended with the pack and both hands used up: 120 card
     // points between the two sides (-1 for a side without a trick).
     for (const std::string& l : lines) {
-        if (l.rfind("{\"ev\":\"deal_end\"", 0) != 0) continue;
-        int y = std::stoi(json_check::member(l, "yourscore"));
-        int m = std::stoi(json_check::member(l, "myscore"));
+        if (event_of(l) != "deal_end") continue;
+        int y = static_cast<int>(qor_test::member(l, "yourscore").i);
+        int m = static_cast<int>(qor_test::member(l, "myscore").i);
         EXPECT_EQ(std::max(y, 0) + std::max(m, 0), 120) << l;
     }
 }
@@ -326,15 +329,16 @@ TEST_F(MainLoopRun, AChangeOfPlayerDropsTheDealAndSignsInAgain) {
     EXPECT_EQ(trace.events("deal_end").size(), 2u);  // the first and the third deal
     // The dropped deal is not scored, so its lead is led again.
     EXPECT_EQ(leads_of_deals(lines),
-              (std::vector<std::string>{"\"human\"", "\"computer\"", "\"computer\"", "\"human\""}));
+              (std::vector<std::string>{"human", "computer", "computer", "human"}));
     // The sign-in comes straight after the dropped deal's last event.
     std::size_t second = 0;
     int seen = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].rfind("{\"ev\":\"signin\"", 0) == 0 && ++seen == 2) second = i;
+        if (event_of(lines[i]) == "signin" && ++seen == 2) second = i;
     ASSERT_GT(second, 0u);
-    EXPECT_EQ(lines[second + 1].rfind("{\"ev\":\"shuffle\"", 0), 0u);
-    EXPECT_EQ(lines[second + 2].rfind("{\"ev\":\"deal_start\",\"trump\":", 0), 0u);
+    EXPECT_EQ(event_of(lines[second + 1]), "shuffle");
+    EXPECT_EQ(event_of(lines[second + 2]), "deal_start");
+    EXPECT_EQ(qor_test::member(lines[second + 2], "trump").kind, qor_test::Json::Int);
 }
 
 // Leaving at the pause after a deal's scoring: the deal counts as played,
@@ -358,11 +362,6 @@ const LeaveCase LEAVE_CASES[] = {
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
-std::string event_of(const std::string& line) {
-    const std::string ev = json_check::member(line, "ev");
-    return ev.size() >= 2 ? ev.substr(1, ev.size() - 2) : ev;
-}
 
 class LeaveAtThePause : public MainLoopRun, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -411,7 +410,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
     if (c.change) {
         std::vector<std::string> leads = leads_of_deals(lines);
         ASSERT_GE(leads.size(), 2u);
-        EXPECT_EQ(leads.back(), left_with_lead == 0 ? "\"computer\"" : "\"human\"");
+        EXPECT_EQ(leads.back(), left_with_lead == 0 ? "computer" : "human");
     }
 
     std::size_t end = lines.size() - 1;
@@ -422,7 +421,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
     EXPECT_EQ(after, c.after);
     for (const std::string& l : lines) {
         if (event_of(l) == "records") {
-            EXPECT_NE(l.find("\"saved\":true"), std::string::npos) << l;
+            EXPECT_TRUE(qor_test::member(l, "saved").b) << l;
         } else if (event_of(l) == "player_change") {
             EXPECT_EQ(l, "{\"ev\":\"player_change\",\"saved\":true}");
         }
@@ -431,7 +430,7 @@ TEST_P(LeaveAtThePause, CountsTheDealAndBooksADecidedMatch) {
     // at its end in play before the deal left here.
     const std::vector<std::string> ends = trace.events("match_end");
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(json_check::member(ends[0], "games"), "1");
+    EXPECT_EQ(qor_test::member(ends[0], "games").i, 1);
     if (c.deciding) {
         EXPECT_EQ(MN, 0);
         EXPECT_EQ(YN, 0);

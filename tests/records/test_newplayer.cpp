@@ -1,25 +1,24 @@
 // The change of player: the query and its edges, what a yes stores, and the
 // way back to the sign-in, again and again, from the middle of deals.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
-#include "app/trace.h"
 #include "app/unwind.h"
 #include "engine/deal.h"
 #include "engine/pack.h"
 #include "platform/keys.h"
 #include "tests/records/test_records_support.h"
+#include "tests/support/trace_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/select.h"
 #include "ui/wait.h"
@@ -33,26 +32,18 @@ constexpr int L = 196, T = 163, R = 444, B = 187;
 
 class ChangeOfPlayer : public WindowTable {
 protected:
-    std::string trace_path;
+    std::unique_ptr<qor_test::TraceFile> trace;
     void SetUp() override {
         WindowTable::SetUp();
         std::memset(REC, 0, sizeof REC);
         PLAYER = rec_test::record("Me", 12, 0, 0);
-        trace_path =
-            ::testing::TempDir() + "newplayer_trace_" + std::to_string(getpid()) + ".jsonl";
-        trace_open(trace_path.c_str());
+        trace = std::make_unique<qor_test::TraceFile>();
     }
     void TearDown() override {
-        trace_close();
-        std::remove(trace_path.c_str());
+        trace.reset();
         WindowTable::TearDown();
     }
-    std::vector<std::string> events() {
-        std::ifstream in(trace_path);
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
+    std::vector<std::string> events() { return trace->lines(); }
 };
 
 class ChangeAnswers : public ChangeOfPlayer, public ::testing::WithParamInterface<Answer> {};
@@ -181,7 +172,7 @@ bool feed() {
 }  // namespace loop
 
 TEST_F(ChangeOfPlayer, ManyTimesInARowFromTheMiddleOfDeals) {
-    trace_close();
+    trace->close();
     make_pack();
     BEGIN = 1;
     SND = 0;

@@ -8,6 +8,7 @@
 #include "records/protect.h"
 #include "tests/records/test_records_support.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
@@ -214,12 +215,6 @@ TEST(InputF, RefusesAMalformedFileThatPassesItsSum) {
     ERROR = 0;
 }
 
-std::string last_line(const fs::path& p) {
-    std::string all = read_bytes(p);
-    if (!all.empty() && all.back() == '\n') all.pop_back();
-    return all.substr(all.rfind('\n') + 1);
-}
-
 // Every OutputF ends with the records event, saying whether the save worked.
 TEST_F(RecordsSave, TracesTheTableAndWhetherItWasSaved) {
     GameDir dir;
@@ -227,14 +222,19 @@ TEST_F(RecordsSave, TracesTheTableAndWhetherItWasSaved) {
     fill_empty_table(table);
     dir.fill(table);
     std::memcpy(REC, table, sizeof REC);
-    ASSERT_TRUE(trace_open("trace.jsonl"));
+    qor_test::TraceFile trace;
+    ASSERT_TRUE(trace.opened());
     PLAYER = record("Traced", 7, 1, 1);
     OutputF();
-    trace_close();
-    std::string line = last_line("trace.jsonl");
-    EXPECT_EQ(line.find("{\"ev\":\"records\",\"number\":0,\"rec\":[{\"name\":\"Traced"), 0u)
-        << line;
-    EXPECT_NE(line.find(",\"saved\":true}"), std::string::npos) << line;
+    const std::string line = trace.last();
+    EXPECT_EQ(qor_test::member(line, "ev").s, "records") << line;
+    EXPECT_EQ(qor_test::member(line, "number").i, 0) << line;
+    const qor_test::Json rec = qor_test::member(line, "rec");
+    ASSERT_EQ(rec.items.size(), 10u) << line;
+    EXPECT_EQ(rec.items[0].find("name")->s.rfind("Traced", 0), 0u) << line;
+    const qor_test::Json saved = qor_test::member(line, "saved");
+    EXPECT_EQ(saved.kind, qor_test::Json::Bool) << line;
+    EXPECT_TRUE(saved.b) << line;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "records/records_file.h"
 #include "tests/records/test_records_support.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/trace_lines.h"
 #include "ui/waits.h"
 
 namespace {
@@ -308,9 +309,9 @@ TEST_F(SaveInterrupted, AFailedSaveTellsThePlayerAndKeepsTheOldFiles) {
     before_save();
     waits_seen.clear();
     plat::set_feeder(note_wait_and_press_enter);
-    ASSERT_TRUE(trace_open("trace.jsonl"));
+    qor_test::TraceFile trace;
+    ASSERT_TRUE(trace.opened());
     EXPECT_EQ(OutputF(), 0);
-    trace_close();
 
     EXPECT_EQ(read_bytes("qor.sav"), sav);
     EXPECT_EQ(read_bytes("qor.sum"), sum);
@@ -320,8 +321,11 @@ TEST_F(SaveInterrupted, AFailedSaveTellsThePlayerAndKeepsTheOldFiles) {
     std::vector<std::uint8_t> after(screen.size());
     getimage(0, 0, 639, 349, after);
     EXPECT_EQ(after, screen);
-    std::string trace = read_bytes("trace.jsonl");
-    EXPECT_NE(trace.find("\"saved\":false}"), std::string::npos) << trace;
+    const std::vector<std::string> saves = trace.events("records");
+    ASSERT_EQ(saves.size(), 1u);
+    const qor_test::Json saved = qor_test::member(saves[0], "saved");
+    EXPECT_EQ(saved.kind, qor_test::Json::Bool) << saves[0];
+    EXPECT_FALSE(saved.b) << saves[0];
 }
 
 }  // namespace

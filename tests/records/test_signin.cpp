@@ -6,15 +6,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/trace.h"
 #include "display/table.h"
 #include "records/password.h"
 #include "records/signin.h"
 #include "tests/records/test_signin_steps.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
@@ -437,25 +436,16 @@ TEST_F(SignIn, ASignInStartsAFreshMatchOnTheEmptyTable) {
     EXPECT_EQ(getpalette(9), 16);
 }
 
-std::vector<std::string> trace_lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> v;
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
 TEST_F(SignIn, TracesEachSignIn) {
-    const std::string path = ::testing::TempDir() + "signin_trace.jsonl";
-    ASSERT_TRUE(trace_open(path.c_str()));
+    qor_test::TraceFile trace;
+    ASSERT_TRUE(trace.opened());
     Steps s = choose_place(3);
     add(s, give_password(3));
     steps(s);
     ASSERT_NO_THROW(INPUT());
     steps(new_player("Вася", "x"));
     ASSERT_NO_THROW(INPUT());
-    trace_close();
-    const auto lines = trace_lines(path);
-    std::remove(path.c_str());
+    const auto lines = trace.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
               "{\"ev\":\"signin\",\"name\":\"Глеб                \",\"new\":false,\"place\":3,"

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
@@ -87,33 +88,15 @@ inline std::vector<int> pixels(int left, int top, int right, int bottom, bool sh
     return v;
 }
 
-inline void reset_state() {
-    reset_globals();
-    WAITING = Wait::None;
-}
+using qor_test::reset_state;
 
 // The table of the shared fixture, the mouse signed in, and the two bars as
 // the title screen leaves them: BAR of colour 9, BAR1 of colour 7.
-class Screen : public ::testing::Test {
+class Screen : public qor_test::MouseTable {
 protected:
     void SetUp() override {
-        reset_state();
-        plat::set_mouse_absent(false);
-        qor_test::start_table();
-        mouse_status();
-        setfillstyle(SOLID_FILL, 9);
-        bar(0, 0, 419, 13);
-        BAR.assign(imagesize(0, 0, 419, 13), 0);
-        getimage(0, 0, 419, 13, BAR);
-        setfillstyle(SOLID_FILL, 7);
-        bar(0, 0, 175, 13);
-        BAR1.assign(imagesize(0, 0, 175, 13), 0);
-        getimage(0, 0, 175, 13, BAR1);
-    }
-    void TearDown() override {
-        qor_steps::clear_steps();
-        qor_test::stop();
-        reset_state();
+        MouseTable::SetUp();
+        qor_test::title_bars();
     }
 };
 

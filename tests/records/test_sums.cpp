@@ -7,15 +7,6 @@ namespace {
 
 using namespace rec_test;
 
-// The sum as the format defines it, over the values text mode delivers.
-long expected_sum(std::string_view delivered) {
-    long sum = 0;
-    std::size_t i = 0;
-    for (; i < delivered.size(); ++i)
-        sum += static_cast<std::uint8_t>(delivered[i]) - CODE2[i % 20];
-    return sum + (-1 - CODE2[i % 20]);
-}
-
 long stream_sum(std::string_view disk) {
     GameDir dir;
     write_bytes("f", disk);
@@ -26,26 +17,35 @@ long stream_sum(std::string_view disk) {
 
 struct SumCase {
     const char* what;
-    std::string disk;       // the file on disk
-    std::string delivered;  // what text mode hands over of it
+    std::string disk;  // the file on disk
+    long sum;          // worked out by hand from the keys, see each case
 };
 
+// Each delivered byte counts its value less the key of its position, the
+// keys (1907, -311, 4127, 733, -2291, 59, ...) going round after twenty; the
+// end counts -1 less the next key.
 TEST(KeyedSum, CountsEveryDeliveredByteAndTheEnd) {
-    const std::string long_text = "twenty-five bytes of text";  // the keys go round once
     const SumCase cases[] = {
-        {"an empty file: only the end", "", ""},
-        {"one byte", "A", "A"},
-        {"more bytes than keys", long_text, long_text},
-        {"CR bytes do not count", "A\r\nB\r\r", "A\nB"},
-        {"Ctrl-Z ends the data", std::string("AB\x1A" "CD", 5), "AB"},
-        {"bytes above 127", "\xFF\x80", "\xFF\x80"},
+        // -1 - 1907
+        {"an empty file: only the end", "", -1908},
+        // (65 - 1907) + (-1 + 311)
+        {"one byte", "A", -1532},
+        // its 25 bytes add up to 2467; the keys of one round add up to 13438,
+        // the first five again to 4165, and the end is -1 - 59:
+        // 2467 - 13438 - 4165 - 60
+        {"more bytes than keys", "twenty-five bytes of text", -15196},
+        // 'A', '\n', 'B' delivered: (65 - 1907) + (10 + 311) + (66 - 4127) + (-1 - 733)
+        {"CR bytes do not count", "A\r\nB\r\r", -6316},
+        // 'A', 'B' delivered: (65 - 1907) + (66 + 311) + (-1 - 4127)
+        {"Ctrl-Z ends the data", std::string("AB\x1A" "CD", 5), -5593},
+        // (255 - 1907) + (128 + 311) + (-1 - 4127)
+        {"bytes above 127", "\xFF\x80", -5341},
     };
     for (const SumCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(stream_sum(c.disk), expected_sum(c.delivered));
-        EXPECT_EQ(sum_of(c.disk), expected_sum(c.delivered));
+        EXPECT_EQ(stream_sum(c.disk), c.sum);
+        EXPECT_EQ(sum_of(c.disk), c.sum);
     }
-    EXPECT_EQ(sum_of(""), -1 - CODE2[0]);
 }
 
 TEST(KeyedSum, OneByteMoreByOneChangesTheSumByOne) {

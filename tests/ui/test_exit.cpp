@@ -1,18 +1,17 @@
 // The exit query: its answers, the edges of its window, and its title-screen
 // form that asks again until a left click.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
-#include "app/trace.h"
 #include "platform/dos.h"
+#include "tests/support/trace_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
@@ -27,23 +26,16 @@ constexpr int L = 236, T = 163, R = 404, B = 187;
 // A trace of the test's own, to see whether the yes was recorded.
 class ExitQuery : public WindowTable {
 protected:
-    std::string trace_path;
+    std::unique_ptr<qor_test::TraceFile> trace;
     void SetUp() override {
         WindowTable::SetUp();
-        trace_path = ::testing::TempDir() + "exit_trace_" + std::to_string(getpid()) + ".jsonl";
-        trace_open(trace_path.c_str());
+        trace = std::make_unique<qor_test::TraceFile>();
     }
     void TearDown() override {
-        trace_close();
-        std::remove(trace_path.c_str());
+        trace.reset();
         WindowTable::TearDown();
     }
-    std::string last_event() {
-        std::ifstream in(trace_path);
-        std::string line, last;
-        while (std::getline(in, line)) last = line;
-        return last;
-    }
+    std::string last_event() { return trace->last(); }
 };
 
 class ExitAnswers : public ExitQuery, public ::testing::WithParamInterface<Answer> {};

@@ -9,17 +9,14 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
 
 namespace ui_test {
 
 // The table ready and the mouse signed in (MOUSE 1, cursor hidden, SHOW 0);
 // switches the tests touch start from their values at program start.
-class Table : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
+using Table = qor_test::MouseTable;
 
 // Input one step per wait (tests/support/steps.h).
 using qor_steps::buttons;

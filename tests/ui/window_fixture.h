@@ -25,6 +25,7 @@
 #include "platform/keys.h"
 #include "platform/surface.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
 #include "ui/mouse.h"
 #include "ui/waits.h"
@@ -135,34 +136,14 @@ inline void shot(const std::string& name) {
 // card pictures, the mouse answering, BAR and BAR1 as the title screen makes
 // them, and cards and texts all over the screen, so that a window that does
 // not put back exactly what was under it shows.
-class WindowTable : public ::testing::Test {
+class WindowTable : public qor_test::MouseTable {
 protected:
     void SetUp() override {
-        reset_globals();
+        MouseTable::SetUp();
         SEE = 1;
-        WAITING = Wait::None;
-        plat::set_mouse_absent(false);
-        qor_test::start_table();
         qor_test::load_cards();
-        mouse_status();
-        BAR = bar_of(420, 14, 9);
-        BAR1 = bar_of(176, 14, 7);
+        qor_test::title_bars();
         draw_table();
-    }
-    void TearDown() override {
-        qor_steps::clear_steps();
-        qor_test::stop();
-        plat::set_mouse_absent(false);
-        reset_globals();
-        WAITING = Wait::None;
-    }
-
-    static Image bar_of(int w, int h, int colour) {
-        setfillstyle(SOLID_FILL, colour);
-        bar(0, 0, w - 1, h - 1);
-        Image img(imagesize(0, 0, w - 1, h - 1));
-        getimage(0, 0, w - 1, h - 1, img);
-        return img;
     }
 
     static void draw_table() {

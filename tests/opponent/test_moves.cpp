@@ -3,18 +3,16 @@
 // take tone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/globals.h"
-#include "app/trace.h"
 #include "opponent/opponent.h"
 #include "platform/backend.h"
 #include "tests/opponent/cards.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
@@ -53,8 +51,6 @@ protected:
         for (CardCell& c : MYMOVE) c = {ACE, 3};
     }
     void TearDown() override {
-        trace_close();
-        std::remove(trace_path.c_str());
         qor_test::stop();
         MOUSE = 0;
     }
@@ -76,21 +72,7 @@ protected:
         KOLVO = pack_empty ? 0 : 20;
     }
 
-    std::string StartTrace() {
-        trace_path = testing::TempDir() + "opponent_trace.jsonl";
-        EXPECT_TRUE(trace_open(trace_path.c_str()));
-        return trace_path;
-    }
-    std::vector<std::string> TraceLines() {
-        trace_close();
-        std::vector<std::string> lines;
-        std::ifstream in(trace_path);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
     ToneRecorder speaker;
-    std::string trace_path = testing::TempDir() + "opponent_trace_unused.jsonl";
 };
 
 struct LeadMove {
@@ -130,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MyMove1Test, testing::ValuesIn(lead_moves),
                          });
 
 TEST_F(MoveTest, MyMove1TracesTheComputersLead) {
-    StartTrace();
+    qor_test::TraceFile trace;
     DealForLead({{EIGHT, 3}, {SEVEN, 1}, {ACE, 2}, {NINE, 1}}, {{SIX, 1}, {SIX, 2}, {SIX, 3}, {SEVEN, 0}},
                 false);
     MyMove1();
-    std::vector<std::string> lines = TraceLines();
+    std::vector<std::string> lines = trace.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"ev":"lead","side":"computer","cards":[[1,1],[3,1]],"qorv":0})");
 }
@@ -197,14 +179,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MyMove2Test, testing::ValuesIn(answer_moves),
                          });
 
 TEST_F(MoveTest, MyMove2TracesAnswerWithTaker) {
-    StartTrace();
+    qor_test::TraceFile trace;
     DealForAnswer({{QUEEN, 1}}, {{SIX, 0}, {ACE, 0}, {KING, 2}, {TEN, 3}}, false);
     MyMove2();
     DealForAnswer({{NINE, 1}}, {{SIX, 0}, {JACK, 2}, {KING, 2}, {ACE, 3}}, false);
     MyMove2();
-    std::vector<std::string> answers;
-    for (const std::string& line : TraceLines())
-        if (line.find(R"("ev":"answer")") != std::string::npos) answers.push_back(line);
+    const std::vector<std::string> answers = trace.events("answer");
     const std::vector<std::string> expected = {
         R"({"ev":"answer","side":"computer","cards":[[8,0]],"taker":"computer"})",
         R"({"ev":"answer","side":"computer","cards":[[4,2]],"taker":"human"})",
