@@ -9,7 +9,6 @@
 #include "engine/pack.h"
 #include "engine/trick.h"
 #include "platform/dos.h"
-#include "platform/tone.h"
 #include "ui/select.h"
 
 namespace {
@@ -32,11 +31,6 @@ int pick(CardCell rest[4]) {
 
 void keep_rest(const CardCell rest[4]) {
     for (int j = 0; j < 4; ++j) YOURCARDS[j] = rest[j];
-}
-
-void tone(unsigned hz) {
-    if (SND != 1) return;
-    play_tone(hz, 100, 20);
 }
 
 bool one_suit(int n) {
@@ -106,7 +100,7 @@ void YourMove2() {
         OutYour();
         OutYourMove();  // the human's cards on top: he takes
         trace_answer(0, YOURMOVE, n, 0);
-        tone(600);
+        take_tone(600);
         YourWin();
         MOVE = 0;
     } else {
@@ -115,7 +109,7 @@ void YourMove2() {
         OutYourMove();
         OutMyMove();
         trace_answer(0, YOURMOVE, n, 1);
-        tone(100);
+        take_tone(100);
         MyWin();
         MOVE = 1;
     }

@@ -8,6 +8,7 @@
 #include "app/texts.h"
 #include "app/trace.h"
 #include "display/table.h"
+#include "platform/tone.h"
 #include "engine/pack.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -64,3 +65,8 @@ void collect(const Pile& pile, i16& score, const char* label) {
 void YourWin() { collect(HUMAN_PILE, YOURSCORE, T7); }
 
 void MyWin() { collect(COMPUTER_PILE, MYSCORE, T8); }
+
+void take_tone(unsigned hz) {
+    if (SND == 0) return;
+    play_tone(hz, 100, 20);
+}

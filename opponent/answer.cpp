@@ -4,15 +4,9 @@
 #include "engine/trick.h"
 #include "opponent/choose.h"
 #include "opponent/opponent.h"
-#include "platform/tone.h"
 
 namespace {
 
-// The take tone, the same pair as the human's answer uses.
-void take_tone(unsigned hz) {
-    if (SND == 0) return;
-    play_tone(hz, 100, 20);
-}
 
 }  // namespace
 
