@@ -28,20 +28,10 @@ void mark_choice(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); 
 
 int Continue() {
     WaitScope scope(Wait::Continue);
+    static constexpr Popup BOX{200, 145, 438, 205, 11, NO_FRAME, 0, 0, 0, 0};
     Image saved;
-    try {
-        saved.resize(imagesize(200, 145, 438, 205));
-    } catch (const std::bad_alloc&) {
-        dos::abort();  // without the buffer the table could not be put back
-    }
-    mouse_show(0);
-    getimage(200, 145, 438, 205, saved);
-
-    setfillstyle(SOLID_FILL, 11);
-    bar(200, 145, 438, 205);
-    setcolor(3);
-    rectangle(200, 145, 438, 205);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    take_buffer(BOX, saved);
+    open_box(BOX, saved);
     setcolor(8);
     outtextxy(320, 162, PLAY_ON);
     outtextxy(320, 184, END_GAME);

@@ -23,8 +23,10 @@ void draw_box(const Popup& w) {
     bar(w.l, w.t, w.r, w.b);
     setcolor(3);
     rectangle(w.l, w.t, w.r, w.b);
-    setcolor(w.frame);
-    rectangle(w.il, w.it, w.ir, w.ib);
+    if (w.frame != NO_FRAME) {
+        setcolor(w.frame);
+        rectangle(w.il, w.it, w.ir, w.ib);
+    }
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
 }
 

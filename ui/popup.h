@@ -12,9 +12,10 @@
 struct Popup {
     int l, t, r, b;
     int fill;
-    int frame;
+    int frame;  // NO_FRAME: the window has the outer frame alone
     int il, it, ir, ib;
 };
+inline constexpr int NO_FRAME = -1;
 
 // Takes the buffer for the window's rectangle. Without a buffer the screen
 // under the window could not be put back, so the program stops at once
