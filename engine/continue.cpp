@@ -2,7 +2,6 @@
 // sign-in. A pop-up over the table that puts back what lay under it.
 #include "engine/continue.h"
 
-#include <new>
 
 #include "app/globals.h"
 #include "app/trace.h"
