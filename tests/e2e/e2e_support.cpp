@@ -84,6 +84,8 @@ Result run(const std::vector<std::string>& argv, const fs::path& dir,
     return finish(spawn(argv, dir, env), timeout_s);
 }
 
+RecordFiles records_in(const fs::path& dir) { return {read(dir / "qor.sav"), read(dir / "qor.sum")}; }
+
 bool wait_stopped(const Child& child, int timeout_s) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
     while (std::chrono::steady_clock::now() < until) {

@@ -14,6 +14,27 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// Built with AddressSanitizer: it keeps freed memory aside on purpose and
+// maps terabytes of shadow, so tests of memory use or contents tell nothing.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SANITIZED = true;
+#else
+inline constexpr bool SANITIZED = false;
+#endif
+#else
+inline constexpr bool SANITIZED = false;
+#endif
+
+// The records file and the sum file of a game directory, as they stand.
+struct RecordFiles {
+    std::string sav, sum;
+    bool operator==(const RecordFiles&) const = default;
+};
+RecordFiles records_in(const fs::path& dir);
+
 struct Result {
     int status = -1;     // the exit status; -1 when it did not exit by itself in time
     std::string out;     // standard output (the text screen)

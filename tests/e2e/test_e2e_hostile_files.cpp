@@ -22,11 +22,6 @@ namespace {
 
 using namespace e2e;
 
-struct Files {
-    std::string sav, sum;
-    bool operator==(const Files&) const = default;
-};
-Files files_in(const fs::path& dir) { return {read(dir / "qor.sav"), read(dir / "qor.sum")}; }
 
 // The sanitizers reserve terabytes of address space for their shadow, so
 // there the limit cannot be set; the checks run all the same.
@@ -49,7 +44,7 @@ TEST(HostileFiles, NoOutputMayTakeThePlaceOfAGameFile) {
     fs::create_symlink("qor.sav", dir / "to_sav");
     fs::create_symlink("qor.sav.new", dir / "dangling");
     fs::create_hard_link(dir / "qor.sum", dir / "hard");
-    const Files before = files_in(dir);
+    const RecordFiles before = records_in(dir);
     const std::string abs = dir.string();
     const char* cases[] = {
         "--trace qor.sav",          "--record qor.sum",         "--tones cards.pic",
@@ -69,7 +64,7 @@ TEST(HostileFiles, NoOutputMayTakeThePlaceOfAGameFile) {
     r = limited(dir, "--script shot.txt");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("shot would overwrite the game's file"), std::string::npos) << r.err;
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(records_in(dir), before);
     EXPECT_FALSE(fs::exists(dir / "qor.sav.new"));
 
     // Other paths, relative or absolute, stay allowed.
@@ -151,8 +146,8 @@ TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) 
     table[0].rating = 77;
     table[0].games = 4;
     put_records(src, table);
-    const Files played = files_in(src);
-    const Files distributed = {read(fs::path(QOR_DIST_DIR) / "qor.sav"),
+    const RecordFiles played = records_in(src);
+    const RecordFiles distributed = {read(fs::path(QOR_DIST_DIR) / "qor.sav"),
                                read(fs::path(QOR_DIST_DIR) / "qor.sum")};
 
     // A save of `next` committed by the program itself and cut short at its
@@ -162,12 +157,12 @@ TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) 
     ASSERT_EQ(k.status, 128 + 9) << k.err;
     ASSERT_TRUE(fs::exists(real / "qor.commit"));
     const std::string marker = read(real / "qor.commit");
-    const Files next = {read(real / "qor.sav.new"), read(real / "qor.sum.new")};
+    const RecordFiles next = {read(real / "qor.sav.new"), read(real / "qor.sum.new")};
 
     struct Case {
         const char* what;
         std::string marker;
-        Files news;
+        RecordFiles news;
         bool installed;
     } cases[] = {
         {"an empty marker of an older program", "", distributed, false},
@@ -184,7 +179,7 @@ TEST(HostileFiles, LeftoversOfASaveAreInstalledOnlyWhenTheyAreTheCommittedPair) 
         script(dir, "none.txt", "");
         Result r = qor(dir, {"--script", "none.txt"});
         EXPECT_EQ(r.status, 3) << r.out << r.err;
-        EXPECT_EQ(files_in(dir), c.installed ? next : played);
+        EXPECT_EQ(records_in(dir), c.installed ? next : played);
         for (const char* f : {"qor.sav.new", "qor.sum.new", "qor.commit"}) EXPECT_FALSE(fs::exists(dir / f)) << f;
     }
 }
@@ -198,7 +193,7 @@ TEST(HostileFiles, ARenameThatFailsIsAFailedSaveAndLeavesNothingBehind) {
     for (const char* f : {"cards.pic", "qortext.hlp", "qor.sav", "qor.sum"})
         fs::permissions(dir / f, fs::perms::owner_read | fs::perms::owner_write |
                                      fs::perms::group_read | fs::perms::others_read);
-    const Files before = files_in(dir);
+    const RecordFiles before = records_in(dir);
     fs::path out = scratch("_out");
     fs::permissions(out, fs::perms::all);
     Result r = run({"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
@@ -209,7 +204,7 @@ TEST(HostileFiles, ARenameThatFailsIsAFailedSaveAndLeavesNothingBehind) {
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_NE(rec[0].find("\"saved\":false}"), std::string::npos) << rec[0];
     EXPECT_NE(r.err.find("SaveFailed"), std::string::npos) << "the player was not told: " << r.err;
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(records_in(dir), before);
     for (const char* f : {"qor.sav.new", "qor.sum.new", "qor.commit"}) EXPECT_FALSE(fs::exists(dir / f)) << f;
 }
 

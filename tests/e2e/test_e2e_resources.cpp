@@ -9,18 +9,6 @@ namespace {
 
 using namespace e2e;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 // The peak memory of N self-play matches in a fresh game directory.
 long self_play_peak(int matches, const std::string& tag) {
     fs::path dir = game_dir(tag);

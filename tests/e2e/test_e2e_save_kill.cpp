@@ -21,11 +21,6 @@ namespace {
 
 using namespace e2e;
 
-struct Pair {
-    std::string sav, sum;
-    bool operator==(const Pair&) const = default;
-};
-Pair pair_in(const fs::path& dir) { return {read(dir / "qor.sav"), read(dir / "qor.sum")}; }
 
 const std::vector<std::string> ONE_MATCH = {QOR_TEST_PROGRAM, "--headless", "--bot", "1",
                                             "--seed", "5", "--bot-seed", "5"};
@@ -61,26 +56,26 @@ void copy_game(const fs::path& from, const fs::path& to) {
 // end and saves the records whole.
 TEST(ShippedProgram, IgnoresTheTestBuildsSaveVariables) {
     fs::path dir = game_dir("shipped");
-    const Pair before = pair_in(dir);
+    const RecordFiles before = records_in(dir);
     std::vector<std::string> argv = ONE_MATCH;
     argv[0] = QOR_PROGRAM;
     Result r = run(argv, dir, {"QOR_TEST_SAVE_KILL=1", "QOR_TEST_SAVE_FAIL=1"}, 120);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("SaveFailed"), std::string::npos) << r.err;
     EXPECT_TRUE(settled(dir));
-    EXPECT_NE(pair_in(dir), before) << "the match saved nothing";
+    EXPECT_NE(records_in(dir), before) << "the match saved nothing";
 }
 
 class SaveInterruptedForReal : public ::testing::Test {
 protected:
     void SetUp() override {
         base = game_dir("base");
-        old_pair = pair_in(base);
+        old_pair = records_in(base);
         fs::path done = scratch("done");
         copy_game(base, done);
         Result r = play(done, {});
         ASSERT_EQ(r.status, 0) << r.err;
-        new_pair = pair_in(done);
+        new_pair = records_in(done);
         ASSERT_NE(new_pair, old_pair) << "the match saved nothing";
     }
 
@@ -89,12 +84,12 @@ protected:
         Result r = next_start(dir);
         ASSERT_EQ(r.status, 3) << what << ": the next start refused the files: " << r.out << r.err;
         EXPECT_TRUE(settled(dir)) << what;
-        Pair p = pair_in(dir);
+        RecordFiles p = records_in(dir);
         EXPECT_TRUE(p == old_pair || p == new_pair) << what << ": a mix of old and new";
     }
 
     fs::path base;
-    Pair old_pair, new_pair;
+    RecordFiles old_pair, new_pair;
 };
 
 // Every step of the save, and for a kill that left the replacement half
@@ -117,9 +112,9 @@ TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
             argv.insert(argv.begin() + 1, {"--dir", held.string()});
             Child stopped = spawn(argv, held, {"QOR_TEST_SAVE_STOP=" + std::to_string(n)});
             ASSERT_TRUE(wait_stopped(stopped)) << "step " << n;
-            const Pair before = pair_in(held);
+            const RecordFiles before = records_in(held);
             EXPECT_EQ(play(held, {}).status, 4) << "step " << n;
-            EXPECT_EQ(pair_in(held), before) << "step " << n;
+            EXPECT_EQ(records_in(held), before) << "step " << n;
             kill(stopped.pid, SIGKILL);
             finish(stopped, 10);
             ++held_checked;
@@ -133,7 +128,7 @@ TEST_F(SaveInterruptedForReal, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
             ++recovery_kills;
         }
         expect_whole(dir, "killed at step " + std::to_string(n));
-        (pair_in(dir) == new_pair ? saw_new : saw_old) += 1;
+        (records_in(dir) == new_pair ? saw_new : saw_old) += 1;
     }
     EXPECT_GE(save_steps, 10);
     EXPECT_GT(saw_old, 0);
@@ -169,7 +164,7 @@ TEST_F(SaveInterruptedForReal, AFailureAtAnyStepIsToldAndKeepsAWholePair) {
         EXPECT_NE(rec[0].find("\"saved\":false"), std::string::npos) << "step " << n;
         EXPECT_NE(r.err.find("SaveFailed"), std::string::npos) << "step " << n;
         told += r.err.find("SaveFailed") != std::string::npos;
-        if (pair_in(dir) == new_pair) {
+        if (records_in(dir) == new_pair) {
             if (first_new == 0) first_new = n;
         } else {
             EXPECT_EQ(first_new, 0) << "step " << n << ": the old pair after a new one";
@@ -212,7 +207,7 @@ protected:
         ASSERT_EQ(rec.size(), 1u);
         EXPECT_NE(rec[0].find("\"saved\":false"), std::string::npos);
         EXPECT_NE(r.err.find("SaveFailed"), std::string::npos) << "no message: " << r.err;
-        EXPECT_EQ(pair_in(mnt), old_pair);
+        EXPECT_EQ(records_in(mnt), old_pair);
     }
 
     fs::path mnt;
@@ -230,7 +225,7 @@ TEST_F(SaveFailsOnTheDisk, FullDisk) {
     expect_refused_save({});
     fs::remove(mnt / "filler");
     expect_whole(mnt, "full disk");
-    EXPECT_EQ(pair_in(mnt), old_pair);
+    EXPECT_EQ(records_in(mnt), old_pair);
 }
 
 TEST_F(SaveFailsOnTheDisk, ReadOnlyDirectory) {

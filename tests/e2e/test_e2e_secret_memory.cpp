@@ -58,20 +58,6 @@ int copies_in_memory(int pid, const std::string& needle) {
     return read_any ? found : -1;
 }
 
-// The sanitizers keep freed memory aside on purpose and map terabytes of
-// shadow: there the search tells nothing.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 class SecretMemory : public XDisplay {
 protected:
     void SetUp() override {
