@@ -101,6 +101,9 @@ TEST(NoDisplay, SaysSoInOneLineAndEnds) {
         // SDL's own choice, as a player has it; where the console's screen
         // could be opened (KMS), the displays alone.
         env.push_back(fs::exists("/dev/dri") ? "SDL_VIDEODRIVER=x11,wayland" : "SDL_VIDEODRIVER=");
+        // What the desktop's libraries leave behind is not the game's.
+        env.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" QOR_SOURCE_DIR
+                      "/tests/e2e/window_leaks.supp");
         Result r = run({QOR_PROGRAM}, dir, env, 20);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.out, "") << "nothing of the game is shown";
