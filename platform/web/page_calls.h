@@ -38,6 +38,7 @@ enum Event : int {
     MOUSE_MOVE = 3, // x, y on the 640 x 350 screen
     MOUSE_BUTTON = 4,  // x, y, the bit of the button, down
     BLUR = 5,       // the page lost the keyboard
+    TEXT = 6,       // a character with no key press of its own (an on-screen keyboard, an input method)
 };
 
 }  // namespace plat::web

@@ -1,7 +1,8 @@
-// The page around the program: the canvas, the keyboard and the mouse, the
-// speaker, the browser's storage of the records and its lock, full screen,
-// and the text the program prints once it has left graphics. It loads the
-// program (qor.js) once this tab holds the lock.
+// The page around the program: the canvas, the keyboard, the mouse, touch
+// and the on-page keys, the speaker, the browser's storage of the records and
+// its lock, full screen, the page's own settings, and the text the program
+// prints once it has left graphics. It loads the program (qor.js) once this
+// tab holds the lock, and runs it again for another game.
 'use strict';
 (function() {
   var W = 640, H = 350;
@@ -15,11 +16,39 @@
   if (params.get('seed')) args.push('--seed', String(parseInt(params.get('seed'), 10) || 0));
   if (params.get('sound') === '0') args.push('--no-sound');
 
+  // The page's settings, kept in the browser: the volume, 0..100.
+  var SETTINGS_KEY = 'qor.settings';
+  var settings = {};
+  try {
+    var stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}');
+    if (stored && typeof stored === 'object') settings = stored;
+  } catch (e) {
+    console.warn('qor: the stored settings are damaged and were left aside', e);
+  }
+  function saveSettings() {
+    try { localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings)); } catch (e) { /* storage refused */ }
+  }
+  function volume() {
+    var v = Number(settings.volume);
+    return isFinite(v) && v >= 0 && v <= 100 ? v : 100;
+  }
+
+  // The canvas the user sees; the program draws its 640 x 350 pixels into a
+  // canvas of that size (source), which is shown from there.
   var canvas = document.getElementById('screen');
-  var ctx = canvas.getContext('2d', {alpha: false});
+  var view = canvas.getContext('2d', {alpha: false});
+  var source = document.createElement('canvas');
+  source.width = W;
+  source.height = H;
+  var ctx = source.getContext('2d', {alpha: false});
+  var mid = document.createElement('canvas');
+  var midCtx = mid.getContext('2d', {alpha: false});
+  var fit = document.getElementById('fit');
   var textScreen = document.getElementById('text');
   var stage = document.getElementById('stage');
   var bar = document.getElementById('bar');
+  var keysRow = document.getElementById('keys');
+  var again = document.getElementById('again');
 
   // KeyboardEvent.code to the USB HID usage the key translator works in.
   var HID = {Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
@@ -56,14 +85,15 @@
     ralt: false,
     image: null,
 
+    source: source,
     open: function() {
       if (!params.get('bot') && params.get('sound') !== '0') this.openAudio();
-      canvas.hidden = false;
+      showScreen(true);
       textScreen.hidden = true;
       return 1;
     },
     close: function() {
-      canvas.hidden = true;
+      showScreen(false);
       textScreen.hidden = false;
     },
     present: function(heap, ptr, x, y, w, h) {
@@ -73,6 +103,7 @@
         this.imagePtr = ptr;
       }
       ctx.putImageData(this.image, 0, 0, x, y, w, h);
+      scheduleDraw();
       if (this.frames++ === 0) this.firstFrameMs = performance.now();
     },
     cursor: function(shown) { canvas.style.cursor = shown ? 'default' : 'none'; },
@@ -90,11 +121,25 @@
         wakeUp();
       };
       timer = setTimeout(this.waker, ms);
+      if (forInput) this.pace();
     },
     // The program has taken every event and waits for the user, with no
     // delay for `quietMs`.
     settled: function(quietMs) {
-      return this.waitingForInput && this.queue.length === 0 && performance.now() - this.busyAt >= quietMs;
+      return this.waitingForInput && this.queue.length === 0 && this.paced.length === 0 &&
+        performance.now() - this.busyAt >= quietMs;
+    },
+    // Events held back to be given one per wait for input: typed text, and
+    // the keys behind it. A field of the program takes one key per wait, and
+    // an input method gives a whole word at once.
+    paced: [],
+    pace: function() {
+      if (this.paced.length && this.waker && this.waitingForInput) this.push.apply(this, this.paced.shift());
+    },
+    // A key event: behind the text still to be given, if any.
+    send: function(a, b, c, d, e) {
+      if (this.paced.length) this.paced.push([a, b, c, d, e]);
+      else this.push(a, b, c, d, e);
     },
     // An event for the program: it is woken from its wait, after the handler.
     push: function(a, b, c, d, e) {
@@ -134,12 +179,13 @@
       }
       t.lastMs = atMs;
       t.lastHz = hz;
-      // What was scheduled, for the tests: game time, hz, audio time.
-      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at]);
+      var level = 0.126 * volume() / 100;
+      // What was scheduled, for the tests: game time, hz, audio time, level.
+      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at, level]);
       // Beyond what a square wave can carry at the context's rate: silence.
       if (hz > 0 && hz < a.sampleRate / 2) {
         this.osc.frequency.setValueAtTime(hz, at);
-        this.gain.gain.setValueAtTime(0.126, at);
+        this.gain.gain.setValueAtTime(level, at);
       } else {
         this.gain.gain.setValueAtTime(0, at);
       }
@@ -150,6 +196,64 @@
     },
   };
   window.qorPage = page;
+
+  function showScreen(shown) {
+    canvas.hidden = !shown;
+    fit.hidden = !shown;
+    keysRow.hidden = !shown;
+  }
+
+  // Sharp at any size, the way the native window scales: each axis is first
+  // enlarged by the smallest whole number that reaches the canvas's size in
+  // device pixels (every source pixel a block of one size), then shrunk
+  // smoothly to that size, which blends at most one pixel at each seam. A
+  // size that is a whole multiple takes the first step alone. The canvas
+  // has as many pixels as it covers, so the browser scales nothing.
+  var drawPending = false;
+  function scheduleDraw() {
+    if (drawPending) return;
+    drawPending = true;
+    requestAnimationFrame(draw);
+  }
+  function draw() {
+    drawPending = false;
+    var w = canvas.width, h = canvas.height;
+    var mw = W * Math.ceil(w / W), mh = H * Math.ceil(h / H);
+    if (mid.width !== mw || mid.height !== mh) {
+      mid.width = mw;
+      mid.height = mh;
+    }
+    midCtx.imageSmoothingEnabled = false;
+    midCtx.drawImage(source, 0, 0, mw, mh);
+    view.imageSmoothingEnabled = true;
+    view.imageSmoothingQuality = 'low';
+    view.drawImage(mid, 0, 0, w, h);
+  }
+  // The largest 4:3 box in the room left for the screen, in device pixels,
+  // rounded as the native window's.
+  function fitScreen() {
+    var dpr = window.devicePixelRatio || 1;
+    var aw = Math.floor(fit.clientWidth * dpr), ah = Math.floor(fit.clientHeight * dpr);
+    if (aw <= 0 || ah <= 0) return;
+    var w, h;
+    if (aw * 3 <= ah * 4) {
+      w = aw;
+      h = Math.floor((aw * 6 + 4) / 8);
+    } else {
+      h = ah;
+      w = Math.floor((ah * 8 + 3) / 6);
+    }
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    canvas.style.width = w / dpr + 'px';
+    canvas.style.height = h / dpr + 'px';
+    scheduleDraw();
+  }
+  if (window.ResizeObserver) new ResizeObserver(fitScreen).observe(fit);
+  window.addEventListener('resize', fitScreen);
+  fitScreen();
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -173,12 +277,16 @@
   function browserKey(e) {
     return e.code === 'F5' || e.code === 'F12' || ((e.ctrlKey || e.metaKey) && (e.code === 'KeyR' || e.shiftKey));
   }
+  // An on-screen keyboard names some keys but gives no physical key.
+  var BY_KEY = {Enter: 'Enter', Backspace: 'Backspace', Escape: 'Escape', Tab: 'Tab'};
   window.addEventListener('keydown', function(e) {
     if (!page.started) return;
     page.wakeAudio();
     if (browserKey(e)) return;
+    var hid = HID[e.code] || HID[BY_KEY[e.key]];
+    // Typing with no key of its own comes as text (below).
+    if (!hid && e.target === typer) return;
     e.preventDefault();
-    var hid = HID[e.code];
     if (e.code === 'AltLeft') page.lalt = true;
     if (e.code === 'AltRight') page.ralt = true;
     if (e.code === 'F11' || (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
@@ -188,15 +296,68 @@
     if (!hid) return;
     var ch = 0;
     if (e.key && [...e.key].length === 1) ch = e.key.codePointAt(0);
-    page.push(1, hid, mods(e), e.repeat ? 1 : 0, ch);
+    page.send(1, hid, mods(e), e.repeat ? 1 : 0, ch);
   });
   window.addEventListener('keyup', function(e) {
     if (!page.started || browserKey(e)) return;
     e.preventDefault();
     if (e.code === 'AltLeft') page.lalt = false;
     if (e.code === 'AltRight') page.ralt = false;
-    var hid = HID[e.code];
-    if (hid) page.push(2, hid);
+    var hid = HID[e.code] || HID[BY_KEY[e.key]];
+    if (hid) page.send(2, hid);
+  });
+
+  // The on-page keys: a press and a release of the key, as the keyboard sends them.
+  function pressKey(code, ch) {
+    var hid = HID[code];
+    page.wakeAudio();
+    page.send(1, hid, 0, 0, ch ? ch.codePointAt(0) : 0);
+    page.send(2, hid);
+  }
+  Array.prototype.forEach.call(document.querySelectorAll('#keys button[data-key]'), function(b) {
+    // The keyboard's focus stays where it was (on the hidden field while typing).
+    b.addEventListener('mousedown', function(e) { e.preventDefault(); });
+    b.addEventListener('click', function() {
+      if (page.started && !page.stopped) pressKey(b.dataset.key, b.dataset.char);
+    });
+  });
+
+  // Text from an on-screen keyboard or an input method arrives on a field
+  // of its own, not seen, as input events: each character goes to the
+  // program as text, which gets the key that carries it. The field keeps
+  // one space, so that a Backspace has something to delete.
+  var typer = document.getElementById('type');
+  function resetTyper() {
+    typer.value = ' ';
+    typer.setSelectionRange(1, 1);
+  }
+  function typeText(text) {
+    if (!page.started || page.stopped) return;
+    page.wakeAudio();
+    for (var c of text) {
+      if (c === '\n') {
+        page.paced.push([1, HID.Enter, 0, 0, 0], [2, HID.Enter]);
+      } else {
+        page.paced.push([6, c.codePointAt(0)]);
+      }
+    }
+    page.pace();
+  }
+  document.getElementById('keyboard').addEventListener('click', function() {
+    resetTyper();
+    typer.focus();
+  });
+  typer.addEventListener('input', function(e) {
+    // An input method's text counts once it is composed.
+    if (e.isComposing || e.inputType === 'insertCompositionText') return;
+    if (e.inputType === 'deleteContentBackward') pressKey('Backspace');
+    else if (e.inputType === 'insertLineBreak') pressKey('Enter');
+    else if (e.data) typeText(e.data);
+    resetTyper();
+  });
+  typer.addEventListener('compositionend', function(e) {
+    if (e.data) typeText(e.data);
+    resetTyper();
   });
   window.addEventListener('blur', function() {
     if (!page.started) return;
@@ -232,6 +393,66 @@
   });
   canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 
+  // Touch: a tap is a click of the left button where the finger was; a
+  // finger held still for LONG_PRESS_MS is the right button, held until it
+  // lifts. The tap's press waits for the lift, so a long press gives no left
+  // click first.
+  var LONG_PRESS_MS = 500;
+  var touch = null;
+  canvas.addEventListener('touchstart', function(e) {
+    e.preventDefault();
+    page.wakeAudio();
+    if (touch || e.changedTouches.length === 0) return;
+    var t = e.changedTouches[0];
+    touch = {id: t.identifier, p: at(t), right: false, timer: 0};
+    page.push(3, touch.p[0], touch.p[1]);
+    touch.timer = setTimeout(function() {
+      touch.timer = 0;
+      touch.right = true;
+      page.push(4, touch.p[0], touch.p[1], 2, 1);
+    }, LONG_PRESS_MS);
+  }, {passive: false});
+  function touchOf(e) {
+    if (!touch) return null;
+    for (var k = 0; k < e.changedTouches.length; ++k) {
+      if (e.changedTouches[k].identifier === touch.id) return e.changedTouches[k];
+    }
+    return null;
+  }
+  canvas.addEventListener('touchmove', function(e) {
+    e.preventDefault();
+    var t = touchOf(e);
+    if (!t) return;
+    touch.p = at(t);
+    page.push(3, touch.p[0], touch.p[1]);
+  }, {passive: false});
+  function touchEnd(e) {
+    e.preventDefault();
+    var t = touchOf(e);
+    if (!t) return;
+    var p = touch.p;
+    if (touch.timer) {
+      clearTimeout(touch.timer);
+      if (e.type === 'touchend') {
+        page.push(4, p[0], p[1], 1, 1);
+        page.push(4, p[0], p[1], 1, 0);
+      }
+    } else if (touch.right) {
+      page.push(4, p[0], p[1], 2, 0);
+    }
+    touch = null;
+  }
+  canvas.addEventListener('touchend', touchEnd, {passive: false});
+  canvas.addEventListener('touchcancel', touchEnd, {passive: false});
+
+  var volumeSlider = document.getElementById('volume');
+  volumeSlider.value = String(volume());
+  volumeSlider.addEventListener('input', function() {
+    settings.volume = Number(volumeSlider.value);
+    saveSettings();
+  });
+
+  var FS = null;
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
@@ -247,10 +468,11 @@
   // The game directory lives in the browser's database. The program's own
   // files follow the build; the records come from the distribution only
   // while the database holds none of its own.
-  function mountRecords() {
-    addRunDependency('qor-records');
+  function mountRecords(mod) {
+    FS = window.FS = mod.FS;
+    mod.addRunDependency('qor-records');
     FS.mkdir(GAME_DIR);
-    FS.mount(IDBFS, {}, GAME_DIR);
+    FS.mount(FS.filesystems.IDBFS, {}, GAME_DIR);
     FS.syncfs(true, function(err) {
       if (err) console.error('qor: the browser storage could not be read', err);
       PROGRAM_FILES.forEach(function(f) {
@@ -260,7 +482,7 @@
       if (!own) ['qor.sav', 'qor.sum'].forEach(function(f) { copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f); });
       FS.syncfs(false, function(err2) {
         if (err2) console.error('qor: the browser storage could not be written', err2);
-        removeRunDependency('qor-records');
+        mod.removeRunDependency('qor-records');
       });
     });
   }
@@ -269,14 +491,29 @@
     textScreen.textContent += text + '\n';
   }
 
-  window.Module = {
-    qorPage: page,
-    arguments: args,
-    preRun: [mountRecords],
-    print: print,
-    printErr: function(text) { console.warn(text); },
-    onExit: function(status) { page.exitStatus = status; },
-  };
+  // One run of the program, a new instance of the module each time (qor.js
+  // makes them: createQor).
+  function runProgram() {
+    page.stopped = false;
+    page.frames = 0;
+    page.firstFrameMs = null;
+    page.queue.length = 0;
+    page.paced.length = 0;
+    page.waker = null;
+    page.image = null;
+    page.t0 = performance.now();
+    page.tones.lastMs = -1e9;
+    page.tones.lastHz = 0;
+    var mod = {
+      qorPage: page,
+      arguments: args.slice(),
+      preRun: [function() { mountRecords(mod); }],
+      print: print,
+      printErr: function(text) { console.warn(text); },
+      onExit: function(status) { page.exitStatus = status; },
+    };
+    window.createQor(mod);
+  }
 
   // One tab at a time has the records: every tab of the site shares one
   // database, and two programs saving into it would lose each other's
@@ -290,16 +527,46 @@
   var busyWhy = document.getElementById('busy-why');
   var busyStart = document.getElementById('busy-start');
   page.releaseStorage = function() {};
+  // The program has left and will not write the storage again: another tab
+  // may have it, and this one offers another game.
+  page.ended = function() {
+    page.stopped = true;
+    var release = page.releaseStorage;
+    page.releaseStorage = function() {};
+    release();
+    again.hidden = false;
+  };
 
   function loadProgram() {
     page.started = true;
     busy.hidden = true;
     bar.hidden = false;
-    canvas.hidden = false;
+    showScreen(true);
+    if (window.createQor) {
+      runProgram();
+      return;
+    }
     var s = document.createElement('script');
     s.src = 'qor.js';
+    s.onload = runProgram;
     document.body.appendChild(s);
   }
+  function start() {
+    if (navigator.locks) {
+      takeStorage();
+    } else {
+      // Outside a secure context (a page served by plain HTTP from another
+      // machine) the browser offers no locks.
+      console.warn('qor: this browser offers no storage lock here; do not open the game in two tabs');
+      loadProgram();
+    }
+  }
+  again.addEventListener('click', function() {
+    again.hidden = true;
+    textScreen.hidden = true;
+    textScreen.textContent = '';
+    start();
+  });
 
   function takeStorage() {
     navigator.locks.request(STORAGE_LOCK, {ifAvailable: true}, function(lock) {
@@ -323,7 +590,7 @@
   var offerCheck = 0;
   function showBusy() {
     clearInterval(offerCheck);
-    canvas.hidden = true;
+    showScreen(false);
     bar.hidden = true;
     busy.hidden = false;
     busyStart.hidden = true;
@@ -359,12 +626,13 @@
     takeStorage();
   });
 
-  if (navigator.locks) {
-    takeStorage();
-  } else {
-    // Outside a secure context (a page served by plain HTTP from another
-    // machine) the browser offers no locks.
-    console.warn('qor: this browser offers no storage lock here; do not open the game in two tabs');
-    loadProgram();
+  start();
+
+  // The page's files are kept by a service worker, so that the page starts
+  // with no network once it has been loaded.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function(err) {
+      console.warn('qor: the page cannot be kept for offline use', err);
+    });
   }
 })();

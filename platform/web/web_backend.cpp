@@ -215,6 +215,11 @@ private:
             case BLUR:
                 keys_.reset();
                 break;
+            case TEXT:
+                // Each character gets the key that carries it, as typed text does.
+                if (e[1] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[1])), now);
+                handover::keys(keys_);
+                break;
             default:
                 break;
         }

@@ -14,7 +14,11 @@ function chromiumPath() {
   throw new Error('No chromium: apt-get install chromium (or set QOR_CHROMIUM)');
 }
 
-async function launch() {
+// A phone held sideways, with touch and no mouse.
+const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+// options: the context's own (a viewport, touch), over a desktop window's.
+async function launch(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qor-web-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -22,6 +26,7 @@ async function launch() {
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
     viewport: {width: 1024, height: 800},
+    ...options,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
@@ -40,10 +45,11 @@ async function settle(page, timeout = 20000) {
     {timeout, polling: 50});
 }
 
-// The canvas as 640 x 350 RGBA bytes.
+// The program's screen as 640 x 350 RGB bytes (the canvas it draws into,
+// which the page shows scaled).
 async function screen(page) {
   const data = await page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = qorPage.source;
     const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < px.length; i += 4) s += String.fromCharCode(px[i], px[i + 1], px[i + 2]);
@@ -108,4 +114,46 @@ async function click(page, x, y, button = 'left') {
   await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350, {button});
 }
 
-module.exports = {launch, settle, screen, decodePng, differing, typeRussian, altNumber, click};
+// The centre of screen pixel (x, y) in the page, whatever size the canvas is shown at.
+async function pointOf(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return {x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 350};
+}
+
+// A finger on screen pixel (x, y): lifted at once (a tap) or after holdMs.
+async function touch(page, x, y, holdMs = 0) {
+  const p = await pointOf(page, x, y);
+  if (!holdMs) {
+    await page.touchscreen.tap(p.x, p.y);
+    return;
+  }
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: p.x, y: p.y}]});
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await cdp.detach();
+}
+
+// Text as an on-screen keyboard or an input method gives it: input events
+// on the page's text field, with no key events; '\n' is the keyboard's
+// Enter key, which has a name but no physical key.
+async function typeByInputMethod(page, text) {
+  await page.evaluate((t) => {
+    const field = document.getElementById('type');
+    field.focus();
+    for (const part of t.split(/(\n)/)) {
+      if (part === '\n') {
+        for (const type of ['keydown', 'keyup']) {
+          field.dispatchEvent(new KeyboardEvent(type, {key: 'Enter', code: '', bubbles: true}));
+        }
+      } else if (part) {
+        field.dispatchEvent(new InputEvent('beforeinput', {data: part, inputType: 'insertText', bubbles: true}));
+        field.value += part;
+        field.dispatchEvent(new InputEvent('input', {data: part, inputType: 'insertText', bubbles: true}));
+      }
+    }
+  }, text);
+}
+
+module.exports = {launch, settle, screen, decodePng, differing, typeRussian, altNumber, click, PHONE, pointOf, touch,
+  typeByInputMethod};

@@ -70,9 +70,32 @@ const SESSIONS = [
       {key: 'F10'}, {key: 'y'},
     ],
   },
+  {
+    // A phone held sideways, by touch alone: taps on the title, the sign-in
+    // and the cards, a name and a password from an on-screen keyboard
+    // (Cyrillic, as an input method gives it), a long press for the menu,
+    // the page's buttons for Esc, F1, F10 and Yes.
+    name: 'a session by touch alone on a phone shows the native screens',
+    phone: true,
+    steps: [
+      {tap: [320, 175], shot: 'signin'},
+      {tap: [320, 258], shot: 'new'},
+      {ime: 'Анна\n', shot: 'name'}, {ime: 'тайна\n'},
+      {tap: [320, 175]}, {tap: [320, 175], shot: 'dealt'},
+      {tap: [412, 280], shot: 'taken'},
+      {tap: [320, 100], shot: 'played'},
+      {tap: [320, 175], shot: 'next'},
+      {hold: [320, 175], shot: 'menu'},
+      {button: 'Escape', shot: 'closed'},
+      {button: 'F1', shot: 'help'},
+      {button: 'Escape'},
+      {button: 'F10', shot: 'query'}, {button: 'KeyY'},
+    ],
+  },
 ];
 const BLINK_SHOTS = 13;
 const SCRIPT_KEYS = {Enter: 'Enter', ArrowRight: 'Right', Space: 'Space', Escape: 'Esc', F10: 'F10', y: 'y'};
+const BUTTON_KEYS = {Escape: 'Esc', F1: 'F1', F10: 'F10', KeyY: 'y'};
 
 function scriptOf(steps) {
   const lines = ['seed 11'];
@@ -82,6 +105,13 @@ function scriptOf(steps) {
     if (s.type) lines.push('text ' + s.type);
     if (s.alt) lines.push('alt ' + s.alt);
     if (s.click) lines.push(`click ${s.click[0]} ${s.click[1]}`);
+    if (s.tap) lines.push(`click ${s.tap[0]} ${s.tap[1]}`);
+    if (s.hold) lines.push(`click ${s.hold[0]} ${s.hold[1]} right`);
+    if (s.button) lines.push('key ' + BUTTON_KEYS[s.button]);
+    for (const part of (s.ime || '').split(/(\n)/)) {
+      if (part === '\n') lines.push('key Enter');
+      else if (part) lines.push('text ' + part);
+    }
     if (s.shot) {
       for (let k = 0; k < BLINK_SHOTS; ++k) lines.push(`shot ${s.shot}-${k}.png`, 'wait 100');
     }
@@ -89,11 +119,24 @@ function scriptOf(steps) {
   return lines.join('\n') + '\n';
 }
 
-for (const {name, steps} of SESSIONS) test(name, async () => {
+for (const {name, steps, phone} of SESSIONS) test(name, async () => {
   const native = nativeShots(scriptOf(steps));
-  const {page, errors, close} = await b.launch();
+  const {page, errors, close} = await b.launch(phone ? b.PHONE : {});
   try {
     await page.goto(base + '?seed=11');
+    if (phone) {
+      // The screen at 4:3 and every button of the page within reach, on the screen's two sides.
+      const view = page.viewportSize();
+      const box = await page.locator('#screen').boundingBox();
+      assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01);
+      assert.ok(box.height > view.height * 0.8, `the screen takes ${box.height} of ${view.height} pixels`);
+      for (const btn of await page.locator('#keys button').all()) {
+        const r = await btn.boundingBox();
+        assert.ok(r && r.x >= 0 && r.y >= 0 && r.x + r.width <= view.width && r.y + r.height <= view.height);
+        assert.ok(r.x + r.width <= box.x || r.x >= box.x + box.width, 'a button over the screen');
+        assert.ok(r.height >= 32, 'a button too small for a finger');
+      }
+    }
     for (const s of steps) {
       await b.settle(page);
       if (s.key) await page.keyboard.press(s.key);
@@ -101,8 +144,12 @@ for (const {name, steps} of SESSIONS) test(name, async () => {
       if (s.type) await page.keyboard.type(s.type);
       if (s.alt) await b.altNumber(page, s.alt);
       if (s.click) await b.click(page, s.click[0], s.click[1]);
+      if (s.tap) await b.touch(page, s.tap[0], s.tap[1]);
+      if (s.hold) await b.touch(page, s.hold[0], s.hold[1], 700);
+      if (s.button) await page.tap(`#keys button[data-key="${s.button}"]`);
+      if (s.ime) await b.typeByInputMethod(page, s.ime);
       if (s.shot) {
-        if (s.key || s.click) await b.settle(page);
+        if (s.key || s.click || s.tap || s.hold || s.button || s.ime) await b.settle(page);
         const got = await b.screen(page);
         let least = Infinity;
         for (let k = 0; k < BLINK_SHOTS && least > 0; ++k) {

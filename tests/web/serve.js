@@ -5,7 +5,8 @@ const fs = require('fs');
 const path = require('path');
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream'};
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+  '.png': 'image/png', '.ico': 'image/png'};
 
 function serve(root) {
   const server = http.createServer((req, res) => {

@@ -1,0 +1,251 @@
+// The page around the program in Chromium: the screen scaled sharp at any
+// size, the page kept for offline use and installable, another game
+// without a reload, the page's settings kept. Environment as run.js.
+'use strict';
+const {test, before, after} = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const {serve} = require('./serve');
+const b = require('./browser');
+
+const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
+
+let server, base;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, 'qor.wasm')), `no web build in ${SITE}: run scripts/build-web`);
+  server = await serve(SITE);
+  base = `http://127.0.0.1:${server.address().port}/`;
+});
+after(() => server && server.close());
+
+// Every pixel of the canvas the user sees against the program's screen
+// scaled as the native window scales it: each axis enlarged by the
+// smallest whole number that reaches the size, then shrunk linearly. A
+// pixel the native scaling copies from one source pixel must be that
+// pixel; one it blends must lie between the (at most four) pixels it
+// blends, so no stroke spreads wider than there. The blend's weights are
+// the browser's. Returns the canvas's size and the pixels off by more than
+// `tolerance`.
+function compareWithNativeScaling(page, tolerance) {
+  return page.evaluate((tol) => {
+    const taps = (src, out) => {
+      const k = Math.ceil(out / src), mid = src * k, t = [];
+      for (let o = 0; o < out; ++o) {
+        const v = Math.max(Math.floor((2 * o + 1) * mid * 256 / (2 * out)) - 128, 0);
+        const i0 = Math.min(v >> 8, mid - 1), i1 = Math.min(i0 + 1, mid - 1);
+        const a = Math.floor(i0 / k), c = Math.floor(i1 / k);
+        t.push([a, a === c || (v & 255) === 0 ? a : c, a === c ? 0 : (v & 255) / 256]);
+      }
+      return t;
+    };
+    const c = document.getElementById('screen');
+    const src = qorPage.source.getContext('2d').getImageData(0, 0, 640, 350).data;
+    const got = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const tx = taps(640, c.width), ty = taps(350, c.height);
+    // Seams the native scaling blends half and half or so, between two
+    // pixels far apart, along one axis: there the page must blend too
+    // (nearest-pixel scaling shows one of the two, and strokes of uneven width).
+    let off = 0, seams = 0, blended = 0;
+    for (let y = 0; y < c.height; ++y) {
+      const [ya, yb, yw] = ty[y];
+      for (let x = 0; x < c.width; ++x) {
+        const [xa, xb, xw] = tx[x];
+        for (let ch = 0; ch < 3; ++ch) {
+          const p = (sy, sx) => src[(sy * 640 + sx) * 4 + ch];
+          const near = [p(ya, xa), p(ya, xb), p(yb, xa), p(yb, xb)];
+          const v = got[(y * c.width + x) * 4 + ch];
+          if (v < Math.min(...near) - tol || v > Math.max(...near) + tol) {
+            ++off;
+            break;
+          }
+          if (yw === 0 && xw > 0.3 && xw < 0.7 && Math.abs(near[0] - near[1]) > 100) {
+            ++seams;
+            if (Math.abs(v - near[0]) > tol && Math.abs(v - near[1]) > tol) ++blended;
+            break;
+          }
+        }
+      }
+    }
+    const r = c.getBoundingClientRect();
+    return {w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio, off, seams, blended};
+  }, tolerance);
+}
+
+// Until the page has drawn the program's last frame on the canvas it shows.
+function drawn(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+for (const [what, options] of [
+  ['a desktop window', {viewport: {width: 1024, height: 800}}],
+  ['a window a whole multiple of 640 wide', {viewport: {width: 1280, height: 1100}}],
+  ['a window of odd size with device pixels of 1.5', {viewport: {width: 999, height: 701}, deviceScaleFactor: 1.5}],
+  ['a phone held sideways', b.PHONE],
+]) {
+  test(`in ${what} the screen is at 4:3, drawn pixel for pixel as the native window scales it`, async () => {
+    const {page, errors, close} = await b.launch(options);
+    try {
+      await page.goto(base + '?seed=11');
+      await b.settle(page);
+      await drawn(page);
+      const got = await compareWithNativeScaling(page, 2);
+      // The canvas has a pixel for each device pixel it covers: the browser scales nothing.
+      assert.ok(Math.abs(got.cssW * got.dpr - got.w) < 0.5 && Math.abs(got.cssH * got.dpr - got.h) < 0.5,
+        JSON.stringify(got));
+      assert.ok(Math.abs(got.w / got.h - 4 / 3) < 0.01, JSON.stringify(got));
+      assert.ok(got.w >= 640, JSON.stringify(got));
+      assert.strictEqual(got.off, 0, `${got.off} pixels of ${got.w} x ${got.h} are not the native scaling's`);
+      assert.strictEqual(got.blended, got.seams, `${got.seams - got.blended} of ${got.seams} seams not blended`);
+      if (what.includes('whole multiple')) assert.strictEqual(got.w, 1280);
+      else assert.ok(got.seams > 0, 'no seam looked at');
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+}
+
+// The page, once loaded, comes back with no server at all: the service
+// worker has kept its files. It has a title, an icon and a manifest that
+// make it installable.
+test('after a first visit the page starts with no network, and it is installable', async () => {
+  const own = await serve(SITE);
+  const url = `http://127.0.0.1:${own.address().port}/`;
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(url + '?seed=11');
+    await b.settle(page);
+    const first = await b.screen(page);
+    assert.match(await page.title(), /Qor/);
+    const files = await page.evaluate(async () => {
+      const get = async (f) => {
+        const r = await fetch(f);
+        return {ok: r.ok, type: r.headers.get('content-type'), body: r.ok ? await r.text() : ''};
+      };
+      return {icon: await get('/favicon.ico'), manifest: await get('qor.webmanifest')};
+    });
+    assert.ok(files.icon.ok && /^image\//.test(files.icon.type), JSON.stringify(files.icon));
+    assert.ok(files.manifest.ok);
+    const manifest = JSON.parse(files.manifest.body);
+    assert.strictEqual(manifest.display, 'standalone');
+    assert.strictEqual(manifest.orientation, 'landscape');
+    assert.match(manifest.name, /Qor/);
+    for (const icon of manifest.icons) {
+      assert.ok(await page.evaluate(async (src) => (await fetch(src)).ok, icon.src), icon.src);
+    }
+    // The worker has kept every file before it takes over.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
+    const version = await page.textContent('#version');
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const c = await caches.open(names.find((n) => n.startsWith('qor-')));
+      return {names, files: (await c.keys()).map((r) => new URL(r.url).pathname)};
+    });
+    assert.deepStrictEqual(kept.names, ['qor-' + version.replace(/^qor /, '')]);
+    for (const f of ['/', '/qor_page.js', '/qor.js', '/qor.wasm', '/qor.data']) assert.ok(kept.files.includes(f), f);
+
+    own.closeAllConnections();
+    await new Promise((resolve) => own.close(resolve));
+    await page.reload();
+    await b.settle(page);
+    assert.strictEqual(b.differing(first, await b.screen(page)), 0);
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    assert.ok(await page.locator('#screen').isVisible());
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+    own.close();
+  }
+});
+
+function lockHeld(page) {
+  return page.evaluate(async () => (await navigator.locks.query()).held.some((l) => l.name === 'qor-records'));
+}
+
+// After the closing line the page offers another game, which runs in the
+// same page: the same screens as the first, on the records kept, with the
+// records' lock taken again; and it can be left and played again too.
+test('"Play again" after the closing line starts another game without a reload', async () => {
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(base + '?seed=11');
+    const loads = () => page.evaluate(() => performance.getEntriesByType('navigation').length +
+      performance.getEntriesByType('resource').filter((e) => /qor\.js$/.test(e.name)).length);
+    const screens = [];
+    for (let game = 0; game < 3; ++game) {
+      await b.settle(page);
+      assert.ok(await page.locator('#again').isHidden());
+      assert.strictEqual(await lockHeld(page), true);
+      const title = await b.screen(page);
+      await page.keyboard.press('Enter');
+      await b.settle(page);
+      screens.push([title, await b.screen(page)]);
+      await page.click('#keys button[data-key="F10"]');
+      await b.settle(page);
+      await page.click('#keys button[data-key="KeyY"]');
+      await page.waitForSelector('#again', {state: 'visible', timeout: 10000});
+      assert.match(await page.textContent('#text'), /До встречи за столом/);
+      assert.ok(await page.locator('#screen').isHidden());
+      await page.waitForFunction(async () => !(await navigator.locks.query()).held.length, null, {timeout: 5000});
+      await page.click('#again');
+      assert.strictEqual(await page.locator('#text').isHidden(), true);
+    }
+    for (const [title, signin] of screens.slice(1)) {
+      assert.strictEqual(b.differing(title, screens[0][0]), 0);
+      assert.strictEqual(b.differing(signin, screens[0][1]), 0);
+    }
+    // One page and one copy of the program's script, all along.
+    assert.strictEqual(await loads(), 2);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// The volume set on the page's slider is kept across a reload and sets the
+// level of every tone; ?sound=0 still silences the page; damaged settings
+// are left aside.
+test('the volume is kept across a reload and sets the tones\' level', async () => {
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(base + '?seed=11');
+    await b.settle(page);
+    await page.locator('#volume').fill('30');
+    await page.reload();
+    await b.settle(page);
+    assert.strictEqual(await page.inputValue('#volume'), '30');
+    // A deal sounds the speaker.
+    for (const k of ['Enter', 'Enter']) {
+      await page.keyboard.press(k);
+      await b.settle(page);
+    }
+    await page.keyboard.type('vas');
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    await page.keyboard.type('secret');
+    for (const k of ['Enter', 'Enter', 'Enter']) {
+      await page.keyboard.press(k);
+      await b.settle(page);
+    }
+    const levels = await page.evaluate(() => qorPage.toneLog.filter((t) => t[1] > 0).map((t) => t[3]));
+    assert.ok(levels.length > 0);
+    for (const l of levels) assert.ok(Math.abs(l - 0.126 * 0.3) < 1e-9, String(l));
+
+    await page.goto(base + '?sound=0');
+    await b.settle(page);
+    assert.strictEqual(await page.inputValue('#volume'), '30');
+    assert.strictEqual(await page.evaluate(() => qorPage.audio), null);
+
+    for (const damaged of ['{"volume": 250}', 'not json', '[1, 2]']) {
+      await page.evaluate((d) => localStorage.setItem('qor.settings', d), damaged);
+      await page.goto(base);
+      await b.settle(page);
+      assert.strictEqual(await page.inputValue('#volume'), '100', damaged);
+    }
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
