@@ -104,7 +104,10 @@
       }
       ctx.putImageData(this.image, 0, 0, x, y, w, h);
       scheduleDraw();
-      if (this.frames++ === 0) this.firstFrameMs = performance.now();
+      if (this.frames++ === 0) {
+        this.firstFrameMs = performance.now();
+        keepForOffline();
+      }
     },
     cursor: function(shown) { canvas.style.cursor = shown ? 'default' : 'none'; },
     // Whether the program waits for the user, and when it last did anything
@@ -629,8 +632,13 @@
   start();
 
   // The page's files are kept by a service worker, so that the page starts
-  // with no network once it has been loaded.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // with no network once it has been loaded. It is registered once the
+  // program shows its first frame: by then the browser has every file, and
+  // the worker's copies come from its cache instead of a second download.
+  var keptForOffline = false;
+  function keepForOffline() {
+    if (keptForOffline || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    keptForOffline = true;
     navigator.serviceWorker.register('sw.js').catch(function(err) {
       console.warn('qor: the page cannot be kept for offline use', err);
     });

@@ -24,6 +24,14 @@ const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../bu
       console.log(`${f}: ${d.length} bytes, ${zlib.gzipSync(d, {level: 9}).length} gzip-compressed`);
     }
 
+    // Everything the first visit downloads, the service worker's copies
+    // for offline use included, as the test server sends it (gzip).
+    await page.goto(base);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null,
+      {timeout: 20000});
+    await page.waitForTimeout(500);
+    console.log(`the first visit downloads ${server.bytesSent} bytes (gzip where the server compresses)`);
+
     const firsts = [];
     for (let i = 0; i < 5; ++i) {
       await page.goto(base);
