@@ -40,6 +40,22 @@ function nativeShots(script) {
 // Sessions by keys and clicks, each ending with the exit. Each screen is one
 // the native program shows, pixel for pixel, at that wait: what blinks is
 // caught by the native program at every 100 ms of a whole second and more.
+// Taps that play on, whatever the cards: in each round, picks of one, two,
+// three and four cards from the left, each confirmed by a tap above the
+// hand. The first is a lawful lead, one of them a lawful answer (as many
+// cards as were led); a pick against the rules is refused and another one
+// follows, and the pauses after a trick take a tap as a key.
+function playingTaps(rounds) {
+  const taps = [];
+  for (let r = 0; r < rounds; ++r) {
+    for (let n = 1; n <= 4; ++n) {
+      for (let k = 0; k < n; ++k) taps.push({tap: [290 + 61 * k, 280]});
+      taps.push({tap: [320, 100]});
+    }
+  }
+  return taps;
+}
+
 const SESSIONS = [
   {
     // Keys (Latin, Cyrillic and an Alt number) and clicks: the title, the
@@ -72,7 +88,7 @@ const SESSIONS = [
   },
   {
     // A phone held sideways, by touch alone: taps on the title, the sign-in
-    // and the cards, a name and a password from an on-screen keyboard
+    // and the cards through a whole deal, a name and a password from an on-screen keyboard
     // (Cyrillic, as an input method gives it), a long press for the menu,
     // the page's buttons for Esc, F1, F10 and Yes.
     name: 'a session by touch alone on a phone shows the native screens',
@@ -85,6 +101,8 @@ const SESSIONS = [
       {tap: [412, 280], shot: 'taken'},
       {tap: [320, 100], shot: 'played'},
       {tap: [320, 175], shot: 'next'},
+      // The rest of the deal and the start of the next one.
+      ...playingTaps(6), {tap: [320, 175], shot: 'next-deal'},
       {hold: [320, 175], shot: 'menu'},
       {button: 'Escape', shot: 'closed'},
       {button: 'F1', shot: 'help'},
