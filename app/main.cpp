@@ -111,7 +111,7 @@ bool close_outputs() {
 struct KeptSettings {
     std::string file;           // empty: none kept
     Settings read;              // as the file gave them
-    bool read_whole = false;    // the file was there and every line taken
+    SettingsFound found = SettingsFound::Missing;
     bool started_fullscreen = false;
 } kept;
 
@@ -121,9 +121,8 @@ void read_settings() {
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (kept.file.empty()) return;
     std::string warning;
-    kept.read = load_settings(kept.file, &warning);
+    kept.read = load_settings(kept.file, &warning, &kept.found);
     if (!warning.empty()) std::fprintf(stderr, "qor: %s\n", warning.c_str());
-    kept.read_whole = warning.empty() && ::access(kept.file.c_str(), F_OK) == 0;
     // The sound switch starts as it was left.
     SND = kept.read.sound ? 1 : 0;
 }
@@ -131,8 +130,10 @@ void read_settings() {
 // The settings as the run leaves them. What the command line asked for one
 // run (--volume, --fullscreen, --no-sound) is not kept: only what the player
 // changed in the game, the sound switch (F3) and the window, counts.
+// A file that could not be read at all (not a regular file, too large) may
+// be something else than settings: it is left as it is.
 void write_settings() {
-    if (kept.file.empty()) return;
+    if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
     Settings now = kept.read;
     now.sound = SND == 1;
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
@@ -140,7 +141,7 @@ void write_settings() {
         // Full screen is the player's when he switched it in the window.
         if (place->fullscreen == kept.started_fullscreen) now.window.fullscreen = kept.read.window.fullscreen;
     }
-    if (now == kept.read && kept.read_whole) return;
+    if (now == kept.read && kept.found == SettingsFound::Whole) return;
     std::string error;
     if (!save_settings(kept.file, now, &error)) std::fprintf(stderr, "qor: settings not kept: %s\n", error.c_str());
 }

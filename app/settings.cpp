@@ -172,19 +172,24 @@ std::string settings_text(const Settings& s) {
     return t;
 }
 
-Settings load_settings(const std::string& path, std::string* warning) {
+Settings load_settings(const std::string& path, std::string* warning, SettingsFound* found) {
+    SettingsFound ignored;
+    if (!found) found = &ignored;
     if (warning) warning->clear();
+    *found = SettingsFound::Missing;
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return Settings{};
     std::vector<unsigned char> bytes;
     std::string reason;
     if (!plat::read_file_bounded(path.c_str(), SETTINGS_LIMIT, plat::FileKinds::RegularOnly, &bytes, &reason)) {
-        if (warning) *warning = "settings " + path + ": " + reason + "; the defaults are used";
+        *found = SettingsFound::Unreadable;
+        if (warning) *warning = "settings " + path + ": " + reason + "; the defaults are used, the file is left alone";
         return Settings{};
     }
     std::string problem;
     Settings s = parse_settings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                 &problem);
+    *found = problem.empty() ? SettingsFound::Whole : SettingsFound::Partly;
     if (!problem.empty() && warning) *warning = "settings " + path + ": " + problem + "; passed over";
     return s;
 }

@@ -30,11 +30,19 @@ Settings parse_settings(std::string_view text, std::string* problem);
 // The text of a settings file that parse_settings reads back to `s`.
 std::string settings_text(const Settings& s);
 
+// What reading a settings file found.
+enum class SettingsFound {
+    Missing,     // no file: the defaults
+    Whole,       // every line taken
+    Partly,      // some lines passed over (told in the warning)
+    Unreadable,  // not a regular file, too large or unreadable: the defaults
+};
+
 // Reads the settings file at `path`. A missing file gives the defaults and
 // no warning; one that cannot be read, is too large or holds lines that
 // cannot be taken gives what could be taken and a one-line *warning naming
-// the file.
-Settings load_settings(const std::string& path, std::string* warning);
+// the file. *found (when given) says which.
+Settings load_settings(const std::string& path, std::string* warning, SettingsFound* found = nullptr);
 
 // Replaces the file at `path` with `s` in one step: a new file beside it,
 // synced, renamed over the old one and the directory synced, so that a

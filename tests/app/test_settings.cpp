@@ -135,8 +135,10 @@ protected:
 
 TEST_F(SettingsFile, MissingGivesTheDefaultsWithoutAWord) {
     std::string warning = "stale";
-    EXPECT_EQ(load_settings((dir_ / "none").string(), &warning), Settings{});
+    SettingsFound found = SettingsFound::Whole;
+    EXPECT_EQ(load_settings((dir_ / "none").string(), &warning, &found), Settings{});
     EXPECT_EQ(warning, "");
+    EXPECT_EQ(found, SettingsFound::Missing);
 }
 
 TEST_F(SettingsFile, SavedIntoMissingDirectoriesAndReadBack) {
@@ -145,8 +147,10 @@ TEST_F(SettingsFile, SavedIntoMissingDirectoriesAndReadBack) {
     std::string error;
     ASSERT_TRUE(save_settings(file.string(), s, &error)) << error;
     std::string warning;
-    EXPECT_EQ(load_settings(file.string(), &warning), s);
+    SettingsFound found = SettingsFound::Missing;
+    EXPECT_EQ(load_settings(file.string(), &warning, &found), s);
     EXPECT_EQ(warning, "");
+    EXPECT_EQ(found, SettingsFound::Whole);
     // Nothing is left beside it from the writing, and the directory made is
     // the owner's alone.
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator{}), 1);
@@ -173,15 +177,18 @@ TEST_F(SettingsFile, UnreadableOrHugeOrOddFilesGiveTheDefaultsAndOneWarning) {
         fs::path file;
         Settings want;
         const char* says;
+        SettingsFound found;  // Unreadable: the program leaves the file alone
     };
     const Case cases[] = {
-        {huge, Settings{}, "larger than"},
-        {folder, Settings{}, "directory"},
-        {damaged, with(false, 100), "line 2"},
+        {huge, Settings{}, "larger than", SettingsFound::Unreadable},
+        {folder, Settings{}, "directory", SettingsFound::Unreadable},
+        {damaged, with(false, 100), "line 2", SettingsFound::Partly},
     };
     for (const Case& c : cases) {
         std::string warning;
-        EXPECT_EQ(load_settings(c.file.string(), &warning), c.want) << c.file;
+        SettingsFound found = SettingsFound::Whole;
+        EXPECT_EQ(load_settings(c.file.string(), &warning, &found), c.want) << c.file;
+        EXPECT_EQ(found, c.found) << c.file;
         EXPECT_NE(warning.find(c.file.string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.says), std::string::npos) << warning;
         EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
