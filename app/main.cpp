@@ -117,8 +117,11 @@ struct KeptSettings {
 
 void read_settings() {
     kept.file = options.settings;
+#ifndef __EMSCRIPTEN__
+    // (The page keeps the player's settings in the browser's storage.)
     if (kept.file.empty() && !options.headless && options.bot == 0)
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
     if (kept.file.empty()) return;
     std::string warning;
     kept.read = load_settings(kept.file, &warning, &kept.found);

@@ -88,16 +88,18 @@ public:
         const bool have_usable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
         if (have_usable) size = default_window_size(usable.w, usable.h);
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (place_at_start) {
-            const Point kept{place_at_start->w, place_at_start->h};
+        // Made again after a close, it comes back as it went.
+        const std::optional<WindowPlace>& from = last_place_ ? last_place_ : place_at_start;
+        if (from) {
+            const Point kept{from->w, from->h};
             if (have_usable && kept_size_fits(kept, usable.w, usable.h)) size = kept;
-            if (place_at_start->positioned && reachable_at({place_at_start->x, place_at_start->y}, displays())) {
-                x = place_at_start->x;
-                y = place_at_start->y;
+            if (from->positioned && reachable_at({from->x, from->y}, displays())) {
+                x = from->x;
+                y = from->y;
             }
         }
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (last_place_ ? last_place_->fullscreen : fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         windowed_ = size;
         windowed_at_.reset();
         if (x != SDL_WINDOWPOS_CENTERED) windowed_at_ = Point{x, y};
@@ -273,9 +275,7 @@ public:
             if (windowed_at_) SDL_SetWindowPosition(win_, windowed_at_->x, windowed_at_->y);
         } else {
             SDL_GetWindowSize(win_, &windowed_.x, &windowed_.y);
-            Point at;
-            SDL_GetWindowPosition(win_, &at.x, &at.y);
-            windowed_at_ = at;
+            windowed_at_ = frame_position();
             SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
@@ -322,7 +322,7 @@ private:
         if (positioned) at = *windowed_at_;
         if (!p.fullscreen) {
             SDL_GetWindowSize(win_, &size.x, &size.y);
-            SDL_GetWindowPosition(win_, &at.x, &at.y);
+            at = frame_position();
             positioned = true;
         }
         p.w = size.x;
@@ -331,6 +331,20 @@ private:
         p.x = at.x;
         p.y = at.y;
         return p;
+    }
+
+    // Where the window's frame (the window manager's decoration) begins:
+    // a window is placed by its frame and reports where its inside is, so
+    // a place kept from the inside would creep down and right at each start.
+    Point frame_position() const {
+        Point at;
+        SDL_GetWindowPosition(win_, &at.x, &at.y);
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(win_, &top, &left, nullptr, nullptr) == 0) {
+            at.x -= left;
+            at.y -= top;
+        }
+        return at;
     }
 
     static std::vector<Box> displays() {
