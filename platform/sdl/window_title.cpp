@@ -45,13 +45,17 @@ void set_x11_title(Display* d, ::Window w, const std::string& utf8) {
 }  // namespace
 
 void set_window_title(SDL_Window* window, const std::string& utf8) {
-    SDL_SetWindowTitle(window, utf8.c_str());
 #if defined(SDL_VIDEO_DRIVER_X11)
+    // On X the title goes past SDL, which on a title it cannot convert also
+    // loses the memory of the conversion.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         set_x11_title(info.info.x11.display, info.info.x11.window, utf8);
+        return;
+    }
 #endif
+    SDL_SetWindowTitle(window, utf8.c_str());
 }
 
 }  // namespace plat::sdl
