@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -11,10 +12,12 @@
 #include "app/demo.h"
 #include "app/bot.h"
 #include "app/busy_window.h"
+#include "app/globals.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/startup.h"
 #include "app/run_options.h"
+#include "app/settings.h"
 #include "app/trace.h"
 #include "engine/deal.h"
 #include "platform/backend.h"
@@ -74,7 +77,8 @@ int refuse_second_start() {
 bool outputs_spare_the_game_files(std::string* error) {
     const std::vector<std::string> own = game_file_names();
     const std::pair<const char*, const std::string*> outputs[] = {
-        {"--trace", &options.trace}, {"--record", &options.record}, {"--tones", &options.tones}};
+        {"--trace", &options.trace}, {"--record", &options.record}, {"--tones", &options.tones},
+        {"--settings", &options.settings}};
     for (const auto& [option, path] : outputs) {
         if (path->empty() || !plat::names_one_of(*path, own)) continue;
         *error = std::string(option) + " '" + *path +
@@ -99,6 +103,50 @@ bool close_outputs() {
     check(plat::close_tone_log(&failure));
     check(trace_close(&failure));
     return ok;
+}
+
+// The settings this run keeps: the file --settings names, else the player's
+// own for a game a person plays in a window. Headless runs and self-play
+// keep none, so that each of them goes the same way every time.
+struct KeptSettings {
+    std::string file;           // empty: none kept
+    Settings read;              // as the file gave them
+    SettingsFound found = SettingsFound::Missing;
+    bool started_fullscreen = false;
+} kept;
+
+void read_settings() {
+    kept.file = options.settings;
+#ifndef __EMSCRIPTEN__
+    // (The page keeps the player's settings in the browser's storage.)
+    if (kept.file.empty() && !options.headless && options.bot == 0)
+        kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+    if (kept.file.empty()) return;
+    std::string warning;
+    kept.read = load_settings(kept.file, &warning, &kept.found);
+    if (!warning.empty()) std::fprintf(stderr, "qor: %s\n", warning.c_str());
+    // The sound switch starts as it was left.
+    SND = kept.read.sound ? 1 : 0;
+}
+
+// The settings as the run leaves them. What the command line asked for one
+// run (--volume, --fullscreen, --no-sound) is not kept: only what the player
+// changed in the game, the sound switch (F3) and the window, counts.
+// A file that could not be read at all (not a regular file, too large) may
+// be something else than settings: it is left as it is.
+void write_settings() {
+    if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
+    Settings now = kept.read;
+    now.sound = SND == 1;
+    if (std::optional<plat::WindowPlace> place = plat::window_place()) {
+        now.window = *place;
+        // Full screen is the player's when he switched it in the window.
+        if (place->fullscreen == kept.started_fullscreen) now.window.fullscreen = kept.read.window.fullscreen;
+    }
+    if (now == kept.read && kept.found == SettingsFound::Whole) return;
+    std::string error;
+    if (!save_settings(kept.file, now, &error)) std::fprintf(stderr, "qor: settings not kept: %s\n", error.c_str());
 }
 
 int run(int argc, char** argv);
@@ -175,11 +223,15 @@ int run(int argc, char** argv) {
     RUN.bot_chaos = options.bot_chaos;
     if (RUN.bot_matches > 0) start_bot();
 
+    read_settings();
     plat::BackendOptions bo;
     bo.headless = options.headless;
     bo.script = options.script;
-    bo.fullscreen = options.fullscreen;
+    bo.fullscreen = options.fullscreen || kept.read.window.fullscreen;
     bo.sound = !options.no_sound;
+    bo.volume = options.volume_given ? options.volume : kept.read.volume;
+    if (!kept.file.empty()) bo.place = kept.read.window;
+    kept.started_fullscreen = bo.fullscreen;
     bo.protected_files = game_file_names();
     if (!plat::start_backend(bo, &error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
@@ -201,6 +253,7 @@ int run(int argc, char** argv) {
     // The game may have played on; a file it could not write still makes
     // the run a failed one.
     if (!close_outputs() && status == 0) status = 1;
+    write_settings();
     return status;
 }
 

@@ -27,6 +27,7 @@ const Valued VALUED[] = {
     {"--dir", &Options::dir},
     {"--trace", &Options::trace},
     {"--record", &Options::record},
+    {"--settings", &Options::settings},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -50,6 +51,7 @@ constexpr Numeric NUMERIC[] = {
     {"--seed", 0, 4294967295ul},
     {"--bot", 1, 100000000ul},
     {"--bot-seed", 0, 4294967295ul},
+    {"--volume", 0, 100},
 };
 
 }  // namespace
@@ -89,6 +91,9 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
                 out->seed = static_cast<unsigned>(v);
             } else if (a == "--bot") {
                 out->bot = static_cast<int>(v);
+            } else if (a == "--volume") {
+                out->volume_given = true;
+                out->volume = static_cast<int>(v);
             } else {
                 out->bot_seed = static_cast<unsigned>(v);
             }

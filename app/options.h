@@ -20,6 +20,9 @@ struct Options {
     std::string dir;
     std::string trace;
     std::string record;       // --record FILE: the run's input as a script
+    std::string settings;     // --settings FILE: the settings kept in FILE
+    bool volume_given = false;
+    int volume = 100;         // --volume N: 0..100, for this run
     bool seed_given = false;
     unsigned seed = 0;
     int bot = 0;              // matches the self-play driver plays; 0: none

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core.h"
+#include "platform/cp866.h"
 #include "platform/output_file.h"
 
 namespace plat {
@@ -33,6 +34,15 @@ void present_screen() {
     Rect r = s.dirty;
     s.dirty = Rect{};
     current.video->present(s, r);
+}
+
+void title_for_player(const char* cp866_name) {
+    std::string name = cp866_name ? cp866_name : "";
+    // Names are kept padded to their field with spaces.
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    std::string title = "Qor";
+    if (!name.empty()) title += " \u2014 " + cp866::to_utf8(name);
+    if (current.video) current.video->title(title);
 }
 
 bool open_tone_log(const char* path) {

@@ -38,6 +38,9 @@ struct Video {
     virtual void close() = 0;  // text mode again: the window goes
     // Shows what changed inside `dirty` (palette changes come with the full screen).
     virtual void present(const Surface& s, const Rect& dirty) = 0;
+    // The name the desktop shows for the window (UTF-8); a backend without
+    // one ignores it.
+    virtual void title(const std::string& utf8) { (void)utf8; }
 };
 
 // The mouse pointer the user sees; the driver's state lives in the core.
@@ -86,6 +89,10 @@ MouseView mouse_view();
 using Feeder = bool (*)();
 void set_feeder(Feeder f);
 Feeder feeder();
+
+// Names the window after the game and the player signed in (cp866 bytes,
+// trailing spaces left out; empty: nobody signed in yet).
+void title_for_player(const char* cp866_name);
 
 // Logs every tone as "start_ms hz length_ms" lines to the file (nullptr: off).
 bool open_tone_log(const char* path);

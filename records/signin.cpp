@@ -12,6 +12,7 @@
 #include "app/trace.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
+#include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
@@ -213,6 +214,7 @@ bool sign_in_returning(int r) {
 }  // namespace
 
 void INPUT() {
+    plat::title_for_player(nullptr);  // nobody plays while the sign-in is up
     mouse_show(0);
     out_sign_in();
     int row = NEW_ROW;
@@ -235,6 +237,7 @@ void INPUT() {
     setbkcolor(0);
     setpalette(9, 16);
     mouse_window(9, 9, 630, 340);
+    plat::title_for_player(PLAYER.name);
 }
 
 void Begin1() {

@@ -29,6 +29,17 @@ int first_output_of(int s, int out_len, int src_len) {
 
 }  // namespace
 
+bool kept_size_fits(Point size, int usable_w, int usable_h) {
+    return size.x >= LEAST_WINDOW.x && size.y >= LEAST_WINDOW.y && size.x <= usable_w && size.y <= usable_h;
+}
+
+bool reachable_at(Point at, const std::vector<Box>& displays) {
+    constexpr int STRIP_W = 64, STRIP_H = 32;
+    for (const Box& d : displays)
+        if (at.x >= d.x && at.y >= d.y && at.x + STRIP_W <= d.right() && at.y + STRIP_H <= d.bottom()) return true;
+    return false;
+}
+
 Box fit_4_3(int win_w, int win_h) {
     if (win_w <= 0 || win_h <= 0) return {};
     int w, h;

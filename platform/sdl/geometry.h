@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window_place.h"
+
 namespace plat::sdl {
 
 // A rectangle of window pixels: left, top, width, height.
@@ -28,6 +30,17 @@ Box fit_4_3(int win_w, int win_h);
 // The window's first size: 1280 x 960 when that fits the usable area of the
 // display, else the largest 4:3 size that fits nine tenths of it.
 Point default_window_size(int usable_w, int usable_h);
+
+// A window's kept size, when the window is not smaller than the least size
+// and fits the usable area of the display; else none (the default then).
+bool kept_size_fits(Point size, int usable_w, int usable_h);
+inline constexpr Point LEAST_WINDOW{LEAST_WINDOW_W, LEAST_WINDOW_H};
+
+// Whether a window whose top-left corner is at `at` can be reached there:
+// the strip the title bar takes (64 x 32 pixels from the corner) lies whole
+// on one of the displays. A display unplugged since leaves a kept position
+// off every screen.
+bool reachable_at(Point at, const std::vector<Box>& displays);
 
 // The screen pixel under window pixel (wx, wy) (its centre decides), clamped
 // onto the screen, so a pointer on the bars lands on the nearest edge pixel.

@@ -20,7 +20,9 @@
 #include "platform/sdl/cursor.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/speaker.h"
+#include "platform/sdl/window_title.h"
 #include "platform/surface.h"
 
 namespace plat::sdl {
@@ -74,20 +76,47 @@ bool overlap(const Box& a, const Box& b) {
 class Window final : public Video, public Pointer {
 public:
     bool fullscreen_at_start = false;
+    std::optional<WindowPlace> place_at_start;
 
     // Makes the window, hidden until the game first switches to graphics:
-    // a program that cannot have one learns it before it has started.
+    // a program that cannot have one learns it before it has started. It
+    // opens where and as large as it was kept, when that is still on screen.
     bool create() {
         if (win_) return true;
         Point size{1280, 960};
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = default_window_size(usable.w, usable.h);
+        const bool have_usable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+        if (have_usable) size = default_window_size(usable.w, usable.h);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        // Made again after a close, it comes back as it went.
+        const std::optional<WindowPlace>& from = last_place_ ? last_place_ : place_at_start;
+        if (from) {
+            const Point kept{from->w, from->h};
+            if (have_usable && kept_size_fits(kept, usable.w, usable.h)) size = kept;
+            if (from->positioned && reachable_at({from->x, from->y}, displays())) {
+                x = from->x;
+                y = from->y;
+            }
+        }
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (last_place_ ? last_place_->fullscreen : fullscreen_at_start) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         windowed_ = size;
-        win_ = SDL_CreateWindow("qor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-        return win_ != nullptr;
+        windowed_at_.reset();
+        if (x != SDL_WINDOWPOS_CENTERED) windowed_at_ = Point{x, y};
+        win_ = SDL_CreateWindow("Qor", x, y, size.x, size.y, flags);
+        if (!win_) return false;
+        set_icon(win_);
+        if (title_ != "Qor") set_window_title(win_, title_);
+        return true;
     }
+
+    void title(const std::string& utf8) override {
+        title_ = utf8;
+        if (win_) set_window_title(win_, title_);
+    }
+
+    // Where the window was when it last closed.
+    std::optional<WindowPlace> place() const { return last_place_; }
 
     void open() override {
         if (visible_) return;
@@ -110,13 +139,14 @@ public:
     void finish_setup() {
         if (!win_ || !setup_pending_) return;
         setup_pending_ = false;
-        SDL_SetWindowMinimumSize(win_, 320, 240);
+        SDL_SetWindowMinimumSize(win_, LEAST_WINDOW.x, LEAST_WINDOW.y);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
     }
 
     void close() override {
         if (!win_) return;
+        if (visible_) last_place_ = current_place();
         visible_ = false;
         setup_pending_ = false;
         SDL_DestroyWindow(win_);
@@ -242,8 +272,10 @@ public:
             // Without a window manager to do it, nobody else gives the
             // window its old size back.
             if (windowed_.x > 0) SDL_SetWindowSize(win_, windowed_.x, windowed_.y);
+            if (windowed_at_) SDL_SetWindowPosition(win_, windowed_at_->x, windowed_at_->y);
         } else {
             SDL_GetWindowSize(win_, &windowed_.x, &windowed_.y);
+            windowed_at_ = frame_position();
             SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
@@ -280,6 +312,50 @@ public:
     Uint32 id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
 
 private:
+    // The window as it stands: out of full screen its own size and place,
+    // in full screen the ones it goes back to.
+    WindowPlace current_place() const {
+        WindowPlace p;
+        p.fullscreen = (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0;
+        Point size = windowed_, at;
+        bool positioned = windowed_at_.has_value();
+        if (positioned) at = *windowed_at_;
+        if (!p.fullscreen) {
+            SDL_GetWindowSize(win_, &size.x, &size.y);
+            at = frame_position();
+            positioned = true;
+        }
+        p.w = size.x;
+        p.h = size.y;
+        p.positioned = positioned;
+        p.x = at.x;
+        p.y = at.y;
+        return p;
+    }
+
+    // Where the window's frame (the window manager's decoration) begins:
+    // a window is placed by its frame and reports where its inside is, so
+    // a place kept from the inside would creep down and right at each start.
+    Point frame_position() const {
+        Point at;
+        SDL_GetWindowPosition(win_, &at.x, &at.y);
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(win_, &top, &left, nullptr, nullptr) == 0) {
+            at.x -= left;
+            at.y -= top;
+        }
+        return at;
+    }
+
+    static std::vector<Box> displays() {
+        std::vector<Box> list;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0) list.push_back({r.x, r.y, r.w, r.h});
+        }
+        return list;
+    }
+
     void add_update(const Box& b) {
         if (!b.empty()) updates_.push_back(to_sdl(b));
     }
@@ -295,6 +371,9 @@ private:
     bool whole_pending_ = false;  // the window shows nothing of the screen yet
     bool setup_pending_ = false;  // finish_setup() is still to come
     Point windowed_;              // the size to go back to from full screen
+    std::optional<Point> windowed_at_;  // and the place, when known
+    std::string title_ = "Qor";
+    std::optional<WindowPlace> last_place_;
     bool want_shown_ = false;
     int want_x_ = 0, want_y_ = 0;
     bool cursor_drawn_ = false, cursor_damaged_ = false;
@@ -333,6 +412,9 @@ class Audio final : public Speaker {
 public:
     bool enabled = true;
     SteadyClock* clock = nullptr;
+
+    // Only while no device is open.
+    void set_volume(int volume) { stream_.set_level(volume_level(volume)); }
 
     void tone(std::int64_t at_ms, unsigned hz) override {
         if (!dev_ && (hz == 0 || !open())) return;
@@ -614,6 +696,7 @@ bool start(const BackendOptions& opt, std::string* error) {
     }
     static Window window_store;
     window_store.fullscreen_at_start = opt.fullscreen;
+    window_store.place_at_start = opt.place;
     if (!window_store.create()) {
         if (error) *error = no_window(SDL_GetError());
         SDL_Quit();
@@ -628,6 +711,7 @@ bool start(const BackendOptions& opt, std::string* error) {
     audio_impl = &audio_store;
     events_impl = &events_store;
     audio_impl->enabled = opt.sound;
+    audio_impl->set_volume(opt.volume);
     audio_impl->clock = clock_impl;
     events_impl->clock = clock_impl;
     events_impl->window = window_impl;
@@ -656,5 +740,7 @@ void stop() {
     window_impl->close();
     SDL_Quit();
 }
+
+std::optional<WindowPlace> window_place() { return window_impl ? window_impl->place() : std::nullopt; }
 
 }  // namespace plat::sdl

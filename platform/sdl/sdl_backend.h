@@ -1,6 +1,7 @@
 // The windowed backend: an SDL2 window, its keyboard and mouse, SDL audio.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/start.h"
@@ -9,5 +10,6 @@ namespace plat::sdl {
 
 bool start(const BackendOptions& opt, std::string* error);
 void stop();
+std::optional<WindowPlace> window_place();
 
 }  // namespace plat::sdl

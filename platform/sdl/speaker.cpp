@@ -22,6 +22,11 @@ double edge(double t, double dt) {
 
 }  // namespace
 
+float volume_level(int volume) {
+    const float v = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+    return TONE_LEVEL * v * v * v;
+}
+
 SquareSynth::SquareSynth(int rate, float level, int ramp)
     : rate_(rate), level_(level), ramp_(std::max(ramp, 1)) {}
 
@@ -154,11 +159,16 @@ std::optional<std::int64_t> ToneStream::rest_left_ms() const {
 
 void ToneStream::restart() {
     queue_.clear();
-    synth_ = SquareSynth(rate_);
+    synth_ = SquareSynth(rate_, level_);
     timeline_ = ToneTimeline(rate_);
     played_.store(0, std::memory_order_release);
     sounding_ = false;
     quiet_from_ = 0;
+}
+
+void ToneStream::set_level(float level) {
+    level_ = level;
+    restart();
 }
 
 }  // namespace plat::sdl

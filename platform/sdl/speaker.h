@@ -15,6 +15,11 @@ inline constexpr int AUDIO_RATE = 48000;
 inline constexpr float TONE_LEVEL = 0.12589f;  // -18 dB below full scale
 inline constexpr int RAMP_SAMPLES = AUDIO_RATE / 1000;  // 1 ms fade at each switch
 
+// The tone's level at a volume of 0..100 (100: TONE_LEVEL). The amplitude
+// goes with the cube of the volume, as on the desktop's own volume sliders,
+// so that equal steps sound like equal steps: 50 is 18 dB below 100.
+float volume_level(int volume);
+
 // The tone generator. A tone fades in over the ramp from the sample it is
 // switched on and fades out over the ramp from the sample it is switched off,
 // so its energy is that of a tone of exactly the switched length.
@@ -105,7 +110,8 @@ public:
     // soon after the sounds of a deal end.
     static constexpr std::int64_t REST_MS = 1000;
 
-    explicit ToneStream(int rate = AUDIO_RATE) : rate_(rate), synth_(rate), timeline_(rate) {}
+    explicit ToneStream(int rate = AUDIO_RATE, float level = TONE_LEVEL)
+        : rate_(rate), level_(level), synth_(rate, level), timeline_(rate) {}
     // Program thread: the speaker switches to hz at game time at_ms; the
     // sample of the device's output at which it does.
     std::int64_t tone(std::int64_t at_ms, unsigned hz);
@@ -117,11 +123,15 @@ public:
     // Program thread, with no device rendering: the next one starts from
     // its sample 0.
     void restart();
+    // Program thread, with no device rendering: the level of the tones from
+    // now on (volume_level); only the amplitude changes, never a sample's time.
+    void set_level(float level);
     // The samples the device has taken so far.
     std::int64_t played() const { return played_.load(std::memory_order_acquire); }
 
 private:
     int rate_;
+    float level_;
     SquareSynth synth_;
     ToneQueue queue_;
     ToneTimeline timeline_;

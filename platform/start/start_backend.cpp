@@ -12,6 +12,8 @@ std::optional<unsigned> script_seed() { return std::nullopt; }
 
 void stop_backend() { web::stop(); }
 
+std::optional<WindowPlace> window_place() { return std::nullopt; }
+
 }  // namespace plat
 #else
 #include "platform/headless/headless_backend.h"
@@ -35,6 +37,8 @@ void stop_backend() {
     if (headless_running) headless::stop();
     else sdl::stop();
 }
+
+std::optional<WindowPlace> window_place() { return headless_running ? std::nullopt : sdl::window_place(); }
 
 }  // namespace plat
 #endif

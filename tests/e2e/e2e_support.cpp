@@ -37,6 +37,9 @@ Child spawn(const std::vector<std::string>& argv, const fs::path& dir,
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
+        // A windowed run keeps the player's settings; a test's run keeps
+        // them beside its directory, never in the home of whoever runs it.
+        setenv("XDG_CONFIG_HOME", (dir.string() + "_config").c_str(), 1);
         for (const std::string& kv : env) {
             auto eq = kv.find('=');
             std::string name = kv.substr(0, eq), value = kv.substr(eq + 1);

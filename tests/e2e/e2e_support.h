@@ -44,7 +44,9 @@ struct Result {
 
 // Runs the program (argv[0] is the file to run) in dir with the environment
 // changed by `env` ("NAME=value" sets, "NAME=" with nothing after removes),
-// standard input empty; killed after timeout_s seconds.
+// standard input empty; killed after timeout_s seconds. XDG_CONFIG_HOME is
+// DIR_config unless env says otherwise, so that no run reads or writes the
+// settings of the user who runs the tests.
 Result run(const std::vector<std::string>& argv, const fs::path& dir,
            const std::vector<std::string>& env = {}, int timeout_s = 120);
 

@@ -62,6 +62,35 @@ TEST(DefaultWindowSize, PrefersTwiceTheScreenWidthWhenItFits) {
     EXPECT_LE(std::abs(small.x * 3 - small.y * 4), 4);
 }
 
+// A kept window opens as it was only where it still fits and can be reached:
+// a smaller or unplugged display gives the default size or the centre.
+TEST(KeptWindow, OpensAsKeptOnlyWhereItFitsAndCanBeReached) {
+    using plat::sdl::kept_size_fits;
+    using plat::sdl::reachable_at;
+    EXPECT_TRUE(kept_size_fits({800, 600}, 1280, 1024));
+    EXPECT_TRUE(kept_size_fits({1280, 1024}, 1280, 1024));
+    EXPECT_TRUE(kept_size_fits({320, 240}, 1280, 1024));
+    EXPECT_FALSE(kept_size_fits({1281, 600}, 1280, 1024)) << "wider than the display";
+    EXPECT_FALSE(kept_size_fits({800, 1025}, 1280, 1024)) << "taller than the display";
+    EXPECT_FALSE(kept_size_fits({319, 600}, 1280, 1024)) << "below the least size";
+    EXPECT_FALSE(kept_size_fits({0, 0}, 1280, 1024)) << "none kept";
+
+    const std::vector<Box> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        Point at;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {{0, 0}, true},          {{100, 50}, true},     {{2500, 900}, true},  // the second display
+        {{1856, 1048}, true},    // the title bar's strip just fits the corner
+        {{1857, 100}, false},    // across the edge between the two: on neither whole
+        {{-10, 100}, false},     {{100, -1}, false},    {{3500, 100}, false},  // off every display
+        {{2000, 1000}, false},   // below the shorter second display
+    };
+    for (const Case& c : cases) EXPECT_EQ(reachable_at(c.at, two), c.reachable) << c.at.x << "," << c.at.y;
+    EXPECT_FALSE(reachable_at({0, 0}, {})) << "no display known";
+}
+
 TEST(WindowToScreen, CornersAndBars) {
     const Box view = plat::sdl::fit_4_3(1600, 960);  // {160, 0, 1280, 960}
     struct Case {

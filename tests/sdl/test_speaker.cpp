@@ -18,6 +18,7 @@ using plat::sdl::ToneAt;
 using plat::sdl::ToneQueue;
 using plat::sdl::ToneStream;
 using plat::sdl::ToneTimeline;
+using plat::sdl::volume_level;
 
 constexpr int PER_MS = AUDIO_RATE / 1000;
 
@@ -347,6 +348,50 @@ TEST(Stream, ToneOnANewDeviceAfterTheRestIsTheToneOfAnOpenOne) {
                                    fresh.out.begin() + new_placed[0] - 1 + static_cast<std::int64_t>(a.size()));
         EXPECT_EQ(a, b);
         expect_tone(fresh.out, new_placed[0], new_placed.back(), 2 * RAMP_SAMPLES);
+    }
+}
+
+// The volume scales the amplitude alone: at every volume the same tones
+// sound on the same samples (a 7 ms beep stays 336 samples), each sample the
+// full-volume one times the volume's level, and the device rests as soon.
+TEST(Stream, VolumeScalesTheAmplitudeAndKeepsEverySampleInItsPlace) {
+    auto play = [](int volume, std::vector<std::int64_t>* placed, std::optional<std::int64_t>* rest) {
+        ToneStream stream;
+        stream.set_level(volume_level(volume));
+        Device dev{stream, {}};
+        dev.play_until(2048);
+        for (auto [at, hz] : {std::pair{1000, 700u}, {1007, 0u}, {1100, 300u}, {1200, 0u}})
+            placed->push_back(stream.tone(at, hz));
+        dev.play_until(placed->back() + 4 * RAMP_SAMPLES);
+        *rest = stream.rest_left_ms();
+        return dev.out;
+    };
+    std::vector<std::int64_t> full_placed;
+    std::optional<std::int64_t> full_rest;
+    const std::vector<float> full = play(100, &full_placed, &full_rest);
+    EXPECT_EQ(full_placed[1] - full_placed[0], 336);
+    expect_tone(full, full_placed[0], full_placed[1]);
+    EXPECT_FLOAT_EQ(volume_level(100), TONE_LEVEL);
+    EXPECT_FLOAT_EQ(volume_level(0), 0.0f);
+    // Equal steps of the volume, nearly equal steps in decibels near the top.
+    EXPECT_LT(volume_level(50), TONE_LEVEL / 4);
+    EXPECT_GT(volume_level(10), 0.0f);
+
+    for (int volume : {0, 1, 30, 50, 99}) {
+        SCOPED_TRACE(volume);
+        std::vector<std::int64_t> placed;
+        std::optional<std::int64_t> rest;
+        const std::vector<float> out = play(volume, &placed, &rest);
+        EXPECT_EQ(placed, full_placed);
+        EXPECT_EQ(rest, full_rest);
+        ASSERT_EQ(out.size(), full.size());
+        const float ratio = volume_level(volume) / TONE_LEVEL;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], full[i] * ratio, 1e-6f) << i;
+            if (volume > 0) {
+                ASSERT_EQ(out[i] == 0.0f, full[i] == 0.0f) << i;
+            }
+        }
     }
 }
 
