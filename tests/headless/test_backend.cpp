@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/bios.h"
+#include "tests/support/mouse_driver.h"
 #include "platform/core.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
@@ -23,16 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace hl = plat::headless;
 
-struct Mouse {
-    int buttons, x, y;
-};
-
-Mouse read_mouse() {
-    MouseRegs r;
-    r.ax = 3;
-    mouse_driver(r);
-    return {r.bx, r.cx, r.dx};
-}
+using qor_test::Mouse;
+using qor_test::read_mouse;
 
 // The key the one wait handed over, taken from the buffer; -1 when the
 // buffer holds none, -2 when it holds more than one.

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/bios.h"
+#include "tests/support/mouse_driver.h"
 #include "platform/core.h"
 #include "platform/key_translator.h"
 
@@ -19,16 +20,8 @@ namespace {
 
 namespace ho = plat::handover;
 
-struct Mouse {
-    int buttons, x, y;
-};
-
-Mouse read_mouse() {
-    MouseRegs r;
-    r.ax = 3;
-    mouse_driver(r);
-    return {r.bx, r.cx, r.dx};
-}
+using qor_test::Mouse;
+using qor_test::read_mouse;
 
 class Handover : public ::testing::Test {
 protected:

@@ -6,18 +6,12 @@ const {test, before, after} = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const {serve} = require('./serve');
+const {serve, serveForTests} = require('./serve');
 const b = require('./browser');
 
 const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
 
-let server, base;
-before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'qor.wasm')), `no web build in ${SITE}: run scripts/build-web`);
-  server = await serve(SITE);
-  base = `http://127.0.0.1:${server.address().port}/`;
-});
-after(() => server && server.close());
+const site = serveForTests(SITE);
 
 // Every pixel of the canvas the user sees against the program's screen
 // scaled as the native window scales it: each axis enlarged by the
@@ -86,7 +80,7 @@ for (const [what, options] of [
   test(`in ${what} the screen is at 4:3, drawn pixel for pixel as the native window scales it`, async () => {
     const {page, errors, close} = await b.launch(options);
     try {
-      await page.goto(base + '?seed=11');
+      await page.goto(site.base + '?seed=11');
       await b.settle(page);
       await drawn(page);
       const got = await compareWithNativeScaling(page, 2);
@@ -170,7 +164,7 @@ function lockHeld(page) {
 test('"Play again" after the closing line starts another game without a reload', async () => {
   const {page, errors, close} = await b.launch();
   try {
-    await page.goto(base + '?seed=11');
+    await page.goto(site.base + '?seed=11');
     const loads = () => page.evaluate(() => performance.getEntriesByType('navigation').length +
       performance.getEntriesByType('resource').filter((e) => /qor\.js$/.test(e.name)).length);
     const screens = [];
@@ -210,7 +204,7 @@ test('"Play again" after the closing line starts another game without a reload',
 test('the volume is kept across a reload and sets the tones\' level', async () => {
   const {page, errors, close} = await b.launch();
   try {
-    await page.goto(base + '?seed=11');
+    await page.goto(site.base + '?seed=11');
     await b.settle(page);
     await page.locator('#volume').fill('30');
     await page.reload();
@@ -233,14 +227,14 @@ test('the volume is kept across a reload and sets the tones\' level', async () =
     assert.ok(levels.length > 0);
     for (const l of levels) assert.ok(Math.abs(l - 0.126 * 0.3) < 1e-9, String(l));
 
-    await page.goto(base + '?sound=0');
+    await page.goto(site.base + '?sound=0');
     await b.settle(page);
     assert.strictEqual(await page.inputValue('#volume'), '30');
     assert.strictEqual(await page.evaluate(() => qorPage.audio), null);
 
     for (const damaged of ['{"volume": 250}', 'not json', '[1, 2]']) {
       await page.evaluate((d) => localStorage.setItem('qor.settings', d), damaged);
-      await page.goto(base);
+      await page.goto(site.base);
       await b.settle(page);
       assert.strictEqual(await page.inputValue('#volume'), '100', damaged);
     }

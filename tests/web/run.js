@@ -11,20 +11,14 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {serve} = require('./serve');
+const {serveForTests} = require('./serve');
 const b = require('./browser');
 
 const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
 const GAME = path.resolve(process.env.QOR_GAME || path.join(__dirname, '../../build/game'));
 const DIST = path.resolve(process.env.QOR_DIST || path.join(GAME, '../distributed'));
 
-let server, base;
-before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'qor.wasm')), `no web build in ${SITE}: run scripts/build-web`);
-  server = await serve(SITE);
-  base = `http://127.0.0.1:${server.address().port}/`;
-});
-after(() => server && server.close());
+const site = serveForTests(SITE);
 
 // The native program's screens for an input script, in a fresh game folder.
 function nativeShots(script) {
@@ -141,7 +135,7 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
   const native = nativeShots(scriptOf(steps));
   const {page, errors, close} = await b.launch(phone ? b.PHONE : {});
   try {
-    await page.goto(base + '?seed=11');
+    await page.goto(site.base + '?seed=11');
     if (phone) {
       // The screen at 4:3 and every button of the page within reach, on the screen's two sides.
       const view = page.viewportSize();
@@ -200,7 +194,7 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
 test('the screen is shown at 4:3 with sharp pixels, in the page and in full screen', async () => {
   const {page, close} = await b.launch();
   try {
-    await page.goto(base);
+    await page.goto(site.base);
     await b.settle(page);
     const ratio = async () => {
       const box = await page.locator('#screen').boundingBox();
@@ -225,15 +219,15 @@ test('the screen is shown at 4:3 with sharp pixels, in the page and in full scre
 test('a finished match is kept in the browser across a reload', async () => {
   const {page, errors, close} = await b.launch();
   try {
-    await page.goto(base);
+    await page.goto(site.base);
     await b.settle(page);
     await page.keyboard.press('Enter');
     await b.settle(page);
     const empty = await b.screen(page);
-    await page.goto(base + '?bot=1&seed=3');
+    await page.goto(site.base + '?bot=1&seed=3');
     await page.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 120000});
     const saved = await page.evaluate(() => Array.from(FS.readFile('/qor/qor.sav')));
-    await page.goto(base);
+    await page.goto(site.base);
     await b.settle(page);
     await page.keyboard.press('Enter');
     await b.settle(page);
@@ -314,9 +308,9 @@ for (const {how, leave} of [
     const {context, page: first, errors, close} = await b.launch();
     try {
       // A played match in the records, then the game open at the sign-in.
-      await first.goto(base + '?bot=1&seed=3');
+      await first.goto(site.base + '?bot=1&seed=3');
       await first.waitForFunction(() => !document.getElementById('text').hidden, null, {timeout: 120000});
-      await first.goto(base);
+      await first.goto(site.base);
       await b.settle(first);
       await first.keyboard.press('Enter');
       await b.settle(first);
@@ -327,7 +321,7 @@ for (const {how, leave} of [
 
       const second = await countingTab(context);
       second.on('pageerror', (e) => errors.push(e.message));
-      await second.goto(base);
+      await second.goto(site.base);
       await second.waitForSelector('#busy', {state: 'visible', timeout: 10000});
       assert.match(await second.textContent('#busy'), /Игра уже открыта в другой вкладке/);
       assert.ok(await second.locator('#screen').isHidden());
@@ -360,7 +354,7 @@ for (const {how, leave} of [
       assert.deepStrictEqual(await second.evaluate(() => Array.from(FS.readFile('/qor/qor.sav'))), played);
       // The tab that started has the lock now: a third one waits.
       const third = await countingTab(context);
-      await third.goto(base);
+      await third.goto(site.base);
       await third.waitForSelector('#busy', {state: 'visible', timeout: 10000});
       assert.strictEqual(await programLoaded(third), false);
       assert.deepStrictEqual(errors, []);

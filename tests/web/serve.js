@@ -56,4 +56,19 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-module.exports = {serve};
+// The built page served for the tests of one file: the server starts before
+// them and stops after them; `site.base` is the page's address meanwhile.
+function serveForTests(root) {
+  const {before, after} = require('node:test');
+  const assert = require('node:assert');
+  const site = {base: null, server: null};
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(root, 'qor.wasm')), `no web build in ${root}: run scripts/build-web`);
+    site.server = await serve(root);
+    site.base = `http://127.0.0.1:${site.server.address().port}/`;
+  });
+  after(() => site.server && site.server.close());
+  return site;
+}
+
+module.exports = {serve, serveForTests};
