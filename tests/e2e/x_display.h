@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -25,21 +26,36 @@ class XDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        for (int n = 90 + getpid() % 50;; ++n) {
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
-                break;
-            }
-        }
         xvfb_dir_ = scratch("_xvfb");
-        xvfb_ = spawn({"/usr/bin/Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                      xvfb_dir_);
+        // Tests run side by side: two may pick the same free number at once.
+        // The display is ours only when its lock file names our server.
+        for (int n = 90 + getpid() % 50, tries = 0; tries < 50; ++n, ++tries) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists(lock)) continue;
+            display_ = ":" + std::to_string(n);
+            socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
+            xvfb_ = spawn({"/usr/bin/Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                          xvfb_dir_);
+            if (owns_display(lock)) return;
+            kill(xvfb_.pid, SIGTERM);
+            waitpid(xvfb_.pid, nullptr, 0);
+            xvfb_ = Child{};
+        }
+        FAIL() << "Xvfb did not start";
+    }
+    // Waits until our server is up on its display: the socket is there and
+    // the lock file holds our server's process id. False when the server
+    // ended (another took the number) or did not come up in 10 s.
+    bool owns_display(const std::string& lock) const {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(socket_) && std::chrono::steady_clock::now() < until)
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(xvfb_.pid, nullptr, WNOHANG) == xvfb_.pid) return false;
+            std::ifstream in(lock);
+            long pid = 0;
+            if (fs::exists(socket_) && in >> pid && pid == xvfb_.pid) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(socket_)) << "Xvfb did not start";
+        }
+        return false;
     }
     void TearDown() override {
         if (xvfb_.pid > 0) {
