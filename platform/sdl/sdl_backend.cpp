@@ -23,6 +23,7 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_title.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/surface.h"
 
 namespace plat::sdl {
@@ -694,6 +695,8 @@ bool start(const BackendOptions& opt, std::string* error) {
         if (error) *error = no_window(SDL_GetError());
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") pass_over_events_to_vanished_windows();
     static Window window_store;
     window_store.fullscreen_at_start = opt.fullscreen;
     window_store.place_at_start = opt.place;
