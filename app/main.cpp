@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/bot.h"
 #include "app/busy_window.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/startup.h"
@@ -132,13 +134,16 @@ void read_settings() {
 
 // The settings as the run leaves them. What the command line asked for one
 // run (--volume, --fullscreen, --no-sound) is not kept: only what the player
-// changed in the game, the sound switch (F3) and the window, counts.
+// changed in the game, the sound switch (F3) and the window, counts, and the
+// language he chose (--lang).
 // A file that could not be read at all (not a regular file, too large) may
 // be something else than settings: it is left as it is.
 void write_settings() {
     if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
     Settings now = kept.read;
     now.sound = SND == 1;
+    // A language asked for on the command line is the player's choice from now on.
+    if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.
@@ -190,6 +195,11 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    // The language: asked for on the command line, else as the player last
+    // chose it, else Russian. Known before the first message to the player.
+    read_settings();
+    if (std::optional<Lang> lang = lang_from_name(options.lang)) LANG = *lang;
+    else if (kept.read.lang) LANG = *kept.read.lang;
     // One program at a time touches the records of a directory: from here,
     // before anything is read or settled, to the end of the process.
     switch (plat::lock_directory(QOR_LOCK, &error)) {
@@ -223,7 +233,6 @@ int run(int argc, char** argv) {
     RUN.bot_chaos = options.bot_chaos;
     if (RUN.bot_matches > 0) start_bot();
 
-    read_settings();
     plat::BackendOptions bo;
     bo.headless = options.headless;
     bo.script = options.script;

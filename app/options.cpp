@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/language.h"
 #include "usage_text.h"
 
 namespace {
@@ -28,6 +29,7 @@ const Valued VALUED[] = {
     {"--trace", &Options::trace},
     {"--record", &Options::record},
     {"--settings", &Options::settings},
+    {"--lang", &Options::lang},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -102,6 +104,10 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             *error = "unknown option '" + a + "' (see qor --help)";
             return false;
         }
+    }
+    if (!out->lang.empty() && !lang_from_name(out->lang)) {
+        *error = "option --lang takes ru or en, not '" + out->lang + "'";
+        return false;
     }
     if (out->bot_chaos && out->bot == 0) {
         *error = "option --bot-chaos needs --bot";

@@ -75,6 +75,12 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
         (key == "sound" ? s->sound : s->window.fullscreen) = *on;
         return nullptr;
     }
+    if (key == "lang") {
+        std::optional<Lang> lang = lang_from_name(value);
+        if (!lang) return "not ru or en";
+        s->lang = lang;
+        return nullptr;
+    }
     if (key == "volume") {
         std::optional<int> v = number_value(value, 0, 100);
         if (!v) return "not a number from 0 to 100";
@@ -160,6 +166,7 @@ std::string settings_text(const Settings& s) {
     std::string t = "# qor's settings, written when the game ends; a line it cannot take is passed over.\n";
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
+    if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";

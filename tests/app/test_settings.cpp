@@ -72,6 +72,9 @@ const ParseCase PARSE_CASES[] = {
     {"WindowSmallerThanTheLeast", "window_width = 100\nwindow_height = 600\n", Settings{}, "out of range"},
     {"WindowHuge", "window_width = 99999999\nwindow_height = 600\n", Settings{}, "out of range"},
     {"ManyProblemsInOneLine", "a\nb = c\nvolume = 200\nsound = off\n", with(false, 100), "line 1: not key = value (and 2 more)"},
+    {"English", "lang = en\n", [] { Settings s; s.lang = Lang::En; return s; }(), ""},
+    {"RussianChosen", "lang = ru\n", [] { Settings s; s.lang = Lang::Ru; return s; }(), ""},
+    {"LanguageUnknown", "lang = de\nvolume = 5\n", with(true, 5), "line 1: not ru or en"},
     {"Binary", "\x7f" "ELF\x02\x01\x01\xff\xfe", Settings{}, "line 1: not key = value"},
 };
 
@@ -96,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingsParse, ::testing::ValuesIn(PARSE_CASES),
 TEST(SettingsText, ReadsBackToTheSameSettings) {
     plat::WindowPlace full = placed(1024, 768, -1200, 0);
     full.fullscreen = true;
-    for (const Settings& s : {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full)}) {
+    Settings english = with(false, 30);
+    english.lang = Lang::En;
+    for (const Settings& s :
+         {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full), english}) {
         std::string problem;
         EXPECT_EQ(parse_settings(settings_text(s), &problem), s) << settings_text(s);
         EXPECT_EQ(problem, "");

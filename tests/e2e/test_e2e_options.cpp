@@ -20,7 +20,7 @@ TEST(CommandLine, HelpDocumentsEveryOption) {
     for (const char* option :
          {"--help", "--version", "--dir DIR", "--fullscreen", "--no-mouse", "--no-sound",
           "--headless", "--script FILE", "--seed N", "--trace FILE", "--tones FILE", "--bot N",
-          "--bot-seed N", "--reset-records", "--record FILE", "--volume N", "--settings FILE"})
+          "--bot-seed N", "--reset-records", "--record FILE", "--volume N", "--settings FILE", "--lang ru|en"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     // The exit statuses close it, in one paragraph.
     std::string flat = r.out;
@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/nonexistent/r.txt"},
         BadCase{"VolumeTooLoud", {"--headless", "--volume", "101"}, "--volume"},
         BadCase{"VolumeMissing", {"--headless", "--volume"}, "--volume"},
+        BadCase{"LanguageUnknown", {"--headless", "--lang", "de"}, "--lang"},
+        BadCase{"LanguageMissing", {"--headless", "--lang"}, "--lang"},
         BadCase{"SettingsMissing", {"--headless", "--settings"}, "--settings"},
         BadCase{"SettingsOverTheRecords", {"--headless", "--settings", "./qor.sav"}, "--settings"}),
     [](const auto& p) { return std::string(p.param.name); });
