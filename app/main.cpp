@@ -246,6 +246,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    // The page keeps the sound switch itself.
+    if (std::optional<bool> sound = plat::kept_sound()) SND = *sound ? 1 : 0;
     if (!options.record.empty() && !record_open(options.record.c_str(), &error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         plat::stop_backend();

@@ -45,6 +45,12 @@ void title_for_player(const char* cp866_name) {
     if (current.video) current.video->title(title);
 }
 
+std::optional<bool> kept_sound() { return current.keeper ? current.keeper->sound() : std::nullopt; }
+
+void keep_sound(bool on) {
+    if (current.keeper) current.keeper->keep_sound(on);
+}
+
 bool open_tone_log(const char* path) {
     if (!path) return close_tone_log();
     return tone_log.open(path, "tone log");

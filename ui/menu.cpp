@@ -73,7 +73,7 @@ bool inside(int x, int y, int l, int t, int r, int b) {
 
 void OFsnd(int item) {
     mouse_show(0);
-    SND = static_cast<i16>((SND + 1) % 2);
+    switch_sound();
     setfillstyle(SOLID_FILL, 14);
     bar(232, menu_bar_y(2), 408, menu_bar_y(2) + 13);
     setcolor(8);

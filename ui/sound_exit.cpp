@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "ui/hooks.h"
 #include "ui/mouse.h"
@@ -41,9 +42,14 @@ void ask(Image& saved) {
 
 }  // namespace
 
+void switch_sound() {
+    SND = static_cast<i16>((SND + 1) % 2);
+    plat::keep_sound(SND == 1);
+}
+
 void SoundOnOff(int again) {
     WaitScope scope(Wait::SoundMessage);
-    SND = static_cast<i16>((SND + 1) % 2);
+    switch_sound();
     Image saved;
     open_popup(MESSAGE, saved);
     outtextxy(320, 174, SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str());

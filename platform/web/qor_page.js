@@ -16,7 +16,8 @@
   if (params.get('seed')) args.push('--seed', String(parseInt(params.get('seed'), 10) || 0));
   if (params.get('sound') === '0') args.push('--no-sound');
 
-  // The page's settings, kept in the browser: the volume, 0..100.
+  // The page's settings, kept in the browser: the volume, 0..100, and the
+  // sound switch (F3) as the player left it.
   var SETTINGS_KEY = 'qor.settings';
   var settings = {};
   try {
@@ -70,6 +71,14 @@
   var page = {
     // The program has been loaded: the page's keys and clicks are its.
     started: false,
+    // The sound switch: 1 on, 0 off, -1 never switched (the game's own start).
+    keptSound: function() {
+      return settings.sound === true ? 1 : settings.sound === false ? 0 : -1;
+    },
+    keepSound: function(on) {
+      settings.sound = on;
+      saveSettings();
+    },
     t0: performance.now(),
     queue: [],
     waker: null,

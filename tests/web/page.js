@@ -243,3 +243,45 @@ test('the volume is kept across a reload and sets the tones\' level', async () =
     await close();
   }
 });
+
+// The sound switch (F3) as the player left it is the switch of the next
+// start: kept in the page's settings the moment it is switched, since a tab
+// may be closed at any time.
+test('the sound switch (F3) is kept across a reload', async () => {
+  const {page, errors, close} = await b.launch();
+  const press = async (...keys) => {
+    for (const k of keys) {
+      await page.keyboard.press(k);
+      await b.settle(page);
+    }
+  };
+  // From the title screen to the first deal, as a new player.
+  const signInNew = async (name) => {
+    await press('Enter', 'Enter');
+    await page.keyboard.type(name);
+    await press('Enter');
+    await page.keyboard.type('secret');
+    await press('Enter', 'Enter', 'Enter');
+  };
+  const sounded = () => page.evaluate(() => qorPage.toneLog.filter((t) => t[1] > 0).length);
+  const kept = () => page.evaluate(() => JSON.parse(localStorage.getItem('qor.settings') || '{}').sound);
+  try {
+    await page.goto(site.base + '?seed=11');
+    await b.settle(page);
+    assert.strictEqual(await kept(), undefined, 'nothing kept before the player switches');
+    await signInNew('vas');
+    assert.ok(await sounded() > 0, 'the deal sounds with the switch on');
+    await press('F3', 'Enter');
+    assert.strictEqual(await kept(), false);
+
+    await page.reload();
+    await b.settle(page);
+    await signInNew('pet');
+    assert.strictEqual(await sounded(), 0, 'the deal is silent: the switch started off');
+    await press('F3', 'Enter');
+    assert.strictEqual(await kept(), true);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
