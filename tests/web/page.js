@@ -4,6 +4,7 @@
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const {serve, serveForTests} = require('./serve');
@@ -280,6 +281,41 @@ test('the sound switch (F3) is kept across a reload', async () => {
     assert.strictEqual(await sounded(), 0, 'the deal is silent: the switch started off');
     await press('F3', 'Enter');
     assert.strictEqual(await kept(), true);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// The language: ?lang=en is the player's choice from then on, the switch
+// beside the full-screen button changes it back, and each start of the
+// program speaks the language kept. The page's own words follow at once.
+test('the language chosen by ?lang=en or the switch is kept across reloads', async () => {
+  const {page, errors, close} = await b.launch();
+  const title = async () => {
+    await b.settle(page);
+    return crypto.createHash('sha256').update(await b.screen(page)).digest('hex');
+  };
+  const words = () => page.evaluate(() => [document.documentElement.lang,
+    document.querySelector('[data-key="Escape"]').textContent, document.getElementById('lang').textContent]);
+  try {
+    await page.goto(site.base);
+    const russian = await title();
+    assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
+
+    await page.goto(site.base + '?lang=en');
+    const english = await title();
+    assert.notStrictEqual(english, russian, 'the title screen speaks English');
+    assert.deepStrictEqual(await words(), ['en', 'MenuEsc', 'Русский']);
+    await page.goto(site.base);
+    assert.strictEqual(await title(), english, 'kept without ?lang');
+
+    // The switch: the page at once, the program from its next start.
+    await page.click('#lang');
+    assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
+    assert.strictEqual(await title(), english, 'the game running goes on as it is');
+    await page.reload();
+    assert.strictEqual(await title(), russian);
     assert.deepStrictEqual(errors, []);
   } finally {
     await close();
