@@ -86,7 +86,7 @@ bool outputs_spare_the_game_files(std::string* error) {
         {"--settings", &options.settings}};
     for (const auto& [option, path] : outputs) {
         if (path->empty() || !plat::names_one_of(*path, own)) continue;
-        *error = lang_format("%s '%s' перезаписал бы один из файлов самой игры; выберите другой путь",
+        *error = lang_format("%s '%s': так был бы перезаписан один из файлов самой игры; выберите другой путь",
                              "%s '%s' would overwrite one of the game's own files; choose another path", option,
                              path->c_str());
         return false;

@@ -113,7 +113,7 @@ void put_key(std::uint16_t code) {
 
 bool start(const char* path, std::string* error) {
     stop();
-    if (!out.open(path, in_lang<const char*>("запись ввода", "recording"))) {
+    if (!out.open(path, in_lang<const char*>("сценарий ввода", "recording"))) {
         if (error) *error = out.failure();
         return false;
     }

@@ -55,7 +55,7 @@ TEST(HostileFiles, NoOutputMayTakeThePlaceOfAGameFile) {
     for (const char* c : cases) {
         Result r = limited(dir, std::string("--bot 1 ") + c);
         EXPECT_EQ(r.status, 2) << c << ": " << r.err;
-        EXPECT_NE(r.err.find("перезаписал бы один из файлов самой игры"), std::string::npos)
+        EXPECT_NE(r.err.find("так был бы перезаписан один из файлов самой игры"), std::string::npos)
             << c << ": " << r.err;
     }
     Result r = limited(dir, "--bot 1 --trace '" + abs + "/qor.sav'");
