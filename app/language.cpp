@@ -1,7 +1,5 @@
 #include "app/language.h"
 
-Lang LANG = Lang::Ru;
-
 std::optional<Lang> lang_from_name(std::string_view name) {
     if (name == "ru") return Lang::Ru;
     if (name == "en") return Lang::En;

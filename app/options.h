@@ -3,8 +3,11 @@
 // (headless runs, scripts, traces, self-play).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/language.h"
 
 struct Options {
     bool help = false;
@@ -35,5 +38,10 @@ struct Options {
 // message naming it in *error.
 bool parse_options(const std::vector<std::string>& args, Options* out, std::string* error);
 
-// The text of --help.
+// The text of --help, in the language the game speaks.
 const char* usage_text();
+
+// The language the command line asks for (--lang ru|en), read before the
+// rest of it, so that even a wrong command line is answered in it; nothing
+// when --lang is not given a language.
+std::optional<Lang> lang_asked(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 
 #include "platform/core.h"
 #include "platform/cp866.h"
+#include "platform/language.h"
 #include "platform/output_file.h"
 
 namespace plat {
@@ -53,7 +54,7 @@ void keep_sound(bool on) {
 
 bool open_tone_log(const char* path) {
     if (!path) return close_tone_log();
-    return tone_log.open(path, "tone log");
+    return tone_log.open(path, in_lang<const char*>("журнал звуков", "tone log"));
 }
 
 bool close_tone_log(std::string* failure) {

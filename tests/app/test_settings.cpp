@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/in_language.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,8 +82,10 @@ const ParseCase PARSE_CASES[] = {
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
+// The problems as the table words them, in English.
 TEST_P(SettingsParse, GivesWhatItCanAndTellsTheRestInOneLine) {
     const ParseCase& c = GetParam();
+    qor_test::InLanguage english(Lang::En);
     std::string problem = "stale";
     Settings got = parse_settings(c.text, &problem);
     EXPECT_EQ(got, c.want);
@@ -95,6 +99,16 @@ TEST_P(SettingsParse, GivesWhatItCanAndTellsTheRestInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, SettingsParse, ::testing::ValuesIn(PARSE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// In Russian, the game's first language, the same line is told in Russian.
+TEST(SettingsParseInRussian, TellsTheProblemInRussian) {
+    qor_test::InLanguage russian(Lang::Ru);
+    std::string problem;
+    parse_settings("a\nb = c\nvolume = 200\nlang = de\n", &problem);
+    EXPECT_EQ(problem, "строка 1: не вида ключ = значение (и ещё 3)");
+    parse_settings("sound = off\nlang = de\n", &problem);
+    EXPECT_EQ(problem, "строка 2: не ru и не en");
+}
 
 TEST(SettingsText, ReadsBackToTheSameSettings) {
     plat::WindowPlace full = placed(1024, 768, -1200, 0);
@@ -186,10 +200,11 @@ TEST_F(SettingsFile, UnreadableOrHugeOrOddFilesGiveTheDefaultsAndOneWarning) {
         SettingsFound found;  // Unreadable: the program leaves the file alone
     };
     const Case cases[] = {
-        {huge, Settings{}, "larger than", SettingsFound::Unreadable},
+        {huge, Settings{}, "larger than 65536 bytes", SettingsFound::Unreadable},
         {folder, Settings{}, "directory", SettingsFound::Unreadable},
         {damaged, with(false, 100), "line 2", SettingsFound::Partly},
     };
+    qor_test::InLanguage english(Lang::En);
     for (const Case& c : cases) {
         std::string warning;
         SettingsFound found = SettingsFound::Whole;

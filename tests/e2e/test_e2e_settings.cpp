@@ -35,8 +35,8 @@ TEST(Settings, TheSoundSwitchIsKeptAndADamagedLineIsPassedOverWithOneWarning) {
     ASSERT_EQ(r.status, 0) << r.err;
     // One line for the whole file, naming it and the first line it passed over.
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_NE(r.err.find("settings: line 3"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("(and 2 more)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings: строка 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(и ещё 2)"), std::string::npos) << r.err;
     // The switch started off as kept, F3 turned it on; the rest as it was.
     const std::string kept = read(dir / "settings");
     EXPECT_EQ(value_of(kept, "sound"), "on") << kept;
