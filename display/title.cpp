@@ -76,9 +76,9 @@ void wait_for_user() {
 }  // namespace
 
 void Intro() {
-    const auto title = readable(INTRO_TITLE);
-    const auto top = readable(INTRO_TOP);
-    const auto bottom = readable(INTRO_BOTTOM);
+    const std::string title = readable_in_lang(INTRO_TITLE, INTRO_TITLE_EN);
+    const std::string top = readable_in_lang(INTRO_TOP, INTRO_TOP_EN);
+    const std::string bottom = readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN);
 
     setpalette(8, 9);   // bright blue: the face of the title
     setpalette(9, 16);  // dark green: the table from here on
@@ -96,13 +96,13 @@ void Intro() {
     rectangle(1, 1, 638, 348);
 
     scatter_pack();
-    raised_title(title.data());
+    raised_title(title.c_str());
 
     setcolor(7);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(1, 2, 1, 2);
-    outtextxy(320, 310, bottom.data());
-    outtextxy(320, 30, top.data());
+    outtextxy(320, 310, bottom.c_str());
+    outtextxy(320, 30, top.c_str());
 
     wait_for_user();
 
