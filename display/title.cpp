@@ -37,7 +37,10 @@ void scatter_pack() {
 
 // The title in raised letters: a blue body made of copies stepping up and to
 // the left, with the face on its upper left end; two rings to the upper right.
+// The rings are the two dots that make the Russian title's last letter "ё";
+// the English title has no such letter, and no rings.
 void raised_title(const char* title) {
+    const bool rings = LANG == Lang::Ru;
     setcolor(1);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(3, 1, 7, 3);
@@ -46,6 +49,7 @@ void raised_title(const char* title) {
         outtextxy(325 - s, 161 - s, title);
         outtextxy(320 - s, 160 - s, title);
         outtextxy(320 - s, 161 - s, title);
+        if (!rings) continue;
         circle(510 - s, 150 - s, 6);
         circle(510 - s, 151 - s, 6);
         circle(490 - s, 150 - s, 6);
@@ -53,6 +57,7 @@ void raised_title(const char* title) {
     }
     setcolor(8);
     for (int s = 0; s <= 5; ++s) outtextxy(320 - s, 155, title);
+    if (!rings) return;
     setfillstyle(SOLID_FILL, 8);
     fillellipse(485, 145, 6, 4);
     fillellipse(505, 145, 6, 4);

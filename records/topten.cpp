@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr Popup TOPTEN{140, 105, 500, 245, 14, 8, 145, 110, 495, 240};
-
 void draw_row(int r, const PlayerRecord& rec, bool player) {
     const int y = 137 + 10 * r;
     char s[48];

@@ -22,7 +22,7 @@ constexpr int length(const char* s) {
     while (s[n] != 0) ++n;
     return n;
 }
-constexpr bool twenty(TextPair p) { return length(p.ru) == 20 && length(p.en) == 20; }
+constexpr bool twenty(TextPair p) { return length(p.ru) == 20; }
 static_assert(twenty(MENU_HELP.pair()) && twenty(MENU_PLAYER.pair()) &&
               twenty(MENU_SOUND_ON.pair()) && twenty(MENU_SOUND_OFF.pair()) &&
               twenty(MENU_TOPTEN.pair()) && twenty(MENU_EXIT.pair()));

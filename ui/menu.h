@@ -13,14 +13,15 @@ inline constexpr Popup MENU{220, 126, 418, 219, 14, 8, 224, 128, 414, 216};
 constexpr int menu_item_y(int k) { return 142 + 14 * k; }
 constexpr int menu_bar_y(int k) { return menu_item_y(k) - 5; }
 
-// The items' labels, 20 characters each in both languages, so that the
+// The items' labels. The Russian ones are 20 characters each, so that the
 // centred lines start at about the same x in the proportional font and the
-// hot keys stand in a column.
+// hot keys stand in a column; each English one is padded with spaces to the
+// width of its Russian one, so that it starts where that one does.
 inline constexpr auto MENU_HELP = words(" F1  Справка        ", " F1  Help           ");
-inline constexpr auto MENU_PLAYER = words(" F2  Поменять игрока", " F2  Change player  ");
+inline constexpr auto MENU_PLAYER = words(" F2  Поменять игрока", " F2  Change player   ");
 inline constexpr auto MENU_SOUND_ON = words(" F3  Звук включен   ", " F3  Sound on       ");
-inline constexpr auto MENU_SOUND_OFF = words(" F3  Звук выключен  ", " F3  Sound off      ");
+inline constexpr auto MENU_SOUND_OFF = words(" F3  Звук выключен  ", " F3  Sound off       ");
 inline constexpr auto MENU_TOPTEN = words(" F4  Десятка лучших ", " F4  Top ten        ");
-inline constexpr auto MENU_EXIT = words("F10  Выход          ", "F10  Exit           ");
+inline constexpr auto MENU_EXIT = words("F10  Выход          ", "F10  Exit            ");
 
 void OFsnd(int item);
