@@ -296,18 +296,19 @@ test('the language chosen by ?lang=en or the switch is kept across reloads', asy
     await b.settle(page);
     return crypto.createHash('sha256').update(await b.screen(page)).digest('hex');
   };
+  // (The title screen's cards are dealt by the seed: the same seed, the same screen.)
   const words = () => page.evaluate(() => [document.documentElement.lang,
     document.querySelector('[data-key="Escape"]').textContent, document.getElementById('lang').textContent]);
   try {
-    await page.goto(site.base);
+    await page.goto(site.base + '?seed=11');
     const russian = await title();
     assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
 
-    await page.goto(site.base + '?lang=en');
+    await page.goto(site.base + '?seed=11&lang=en');
     const english = await title();
     assert.notStrictEqual(english, russian, 'the title screen speaks English');
     assert.deepStrictEqual(await words(), ['en', 'MenuEsc', 'Русский']);
-    await page.goto(site.base);
+    await page.goto(site.base + '?seed=11');
     assert.strictEqual(await title(), english, 'kept without ?lang');
 
     // The switch: the page at once, the program from its next start.
