@@ -688,6 +688,9 @@ bool start(const BackendOptions& opt, std::string* error) {
     // is left alone.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_drivers().c_str());
+    // Before SDL opens the display: SDL puts back the handler it found as it
+    // closes the display, which is when the late error arrives.
+    pass_over_events_to_vanished_windows();
     int failed;
     {
         // Each display library that finds no display says so on standard
@@ -699,8 +702,6 @@ bool start(const BackendOptions& opt, std::string* error) {
         if (error) *error = no_window(SDL_GetError());
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "x11") pass_over_events_to_vanished_windows();
     static Window window_store;
     window_store.fullscreen_at_start = opt.fullscreen;
     window_store.place_at_start = opt.place;
