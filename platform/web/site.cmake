@@ -27,9 +27,15 @@ set(link_options
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['${wait_list}']"
   -sALLOW_MEMORY_GROWTH=1
+  # Emscripten's small allocator: the game allocates little.
+  -sMALLOC=emmalloc
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  # What the page gives the program (qor_page.js, runProgram), and no more
+  # is looked for; the browsers it runs in all have a TextDecoder.
+  "-sINCOMING_MODULE_JS_API=['arguments','preRun','print','printErr','onExit','instantiateWasm']"
+  -sTEXTDECODER=2
   # The functions' names, for the list below and its check; the page's copy
   # of the program goes without them.
   --profiling-funcs)
@@ -78,12 +84,15 @@ add_custom_command(TARGET qor POST_BUILD
 # drawn from install/qor.svg (favicon.ico: the 32-pixel PNG, which browsers
 # take under that name too).
 configure_file(${web}/index.html ${QOR_SITE_DIR}/index.html @ONLY)
-configure_file(${web}/sw.js ${QOR_SITE_DIR}/sw.js @ONLY)
+configure_file(${web}/sw.js ${CMAKE_BINARY_DIR}/sw.js @ONLY)
 set(host_icons ${QOR_HOST_BUILD}/install/icons)
-add_custom_command(OUTPUT ${QOR_SITE_DIR}/qor_page.js
-  COMMAND ${node} ${web}/minify.js ${web}/qor_page.js ${QOR_SITE_DIR}/qor_page.js
-  DEPENDS ${web}/qor_page.js ${web}/minify.js
-  VERBATIM)
+foreach(script ${web}/qor_page.js ${CMAKE_BINARY_DIR}/sw.js)
+  get_filename_component(name ${script} NAME)
+  add_custom_command(OUTPUT ${QOR_SITE_DIR}/${name}
+    COMMAND ${node} ${web}/minify.js ${script} ${QOR_SITE_DIR}/${name}
+    DEPENDS ${script} ${web}/minify.js
+    VERBATIM)
+endforeach()
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/qor.webmanifest
           ${CMAKE_SOURCE_DIR}/install/qor.svg ${QOR_SITE_DIR}
@@ -93,7 +102,7 @@ add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${host_icons}/128x128/qor.png ${QOR_SITE_DIR}/icons/qor-128.png
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${host_icons}/256x256/qor.png ${QOR_SITE_DIR}/icons/qor-256.png
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${host_icons}/32x32/qor.png ${QOR_SITE_DIR}/favicon.ico
-  DEPENDS ${QOR_SITE_DIR}/qor_page.js ${web}/qor.webmanifest ${CMAKE_SOURCE_DIR}/install/qor.svg
+  DEPENDS ${QOR_SITE_DIR}/qor_page.js ${QOR_SITE_DIR}/sw.js ${web}/qor.webmanifest ${CMAKE_SOURCE_DIR}/install/qor.svg
           ${QOR_HOST_BUILD}/screenshots/title.png ${QOR_HOST_BUILD}/screenshots/table.png
           ${host_icons}/32x32/qor.png ${host_icons}/128x128/qor.png ${host_icons}/256x256/qor.png
   VERBATIM)

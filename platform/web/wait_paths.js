@@ -77,13 +77,20 @@ function dataBytes(s) {
 
 const VALUE_TYPES = new Set(['i32', 'i64', 'f32', 'f64', 'v128', 'funcref', 'externref']);
 // "i32 i64->f64" from a header's (param ...) and (result ...) lists.
+// The parameters' names too, as wasm-dis gives them ($0, $1 ... or the
+// names the module has for them).
 function signatureOf(text) {
-  const params = [], results = [];
+  const params = [], results = [], names = [];
   for (const m of text.matchAll(/\((param|result)([^()]*)\)/g)) {
-    const types = m[2].trim().split(/\s+/).filter((t) => VALUE_TYPES.has(t));
+    const words = m[2].trim().split(/\s+/);
+    const types = words.filter((t) => VALUE_TYPES.has(t));
+    if (m[1] === 'param') {
+      const name = words.find((w) => w.startsWith('$'));
+      types.forEach((t, k) => names.push(name && types.length === 1 ? name : `$${params.length + k}`));
+    }
     (m[1] === 'param' ? params : results).push(...types);
   }
-  return {sig: params.join(' ') + '->' + results.join(' '), params: params.length};
+  return {sig: params.join(' ') + '->' + results.join(' '), params: names};
 }
 
 // invoke_vij and the like: the return type, then the parameters, a letter
@@ -310,8 +317,8 @@ class Analysis {
     const f = this.mod.funcs.get(func);
     const record = new Map();
     const initial = (local) => {
-      const m = /^\$(\d+)$/.exec(local);
-      return m && Number(m[1]) < f.params ? this.paramValues(func, Number(m[1])) : ZERO;
+      const param = f.params.indexOf(local);
+      return param >= 0 ? this.paramValues(func, param) : ZERO;  // a local starts at zero
     };
     const get = (env, local) => (env.has(local) ? env.get(local) : initial(local));
     const join = (a, b) => {
