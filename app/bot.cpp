@@ -31,6 +31,7 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/language.h"
 #include "records/signin.h"
 #include "ui/menu.h"
 #include "ui/waits.h"
@@ -408,7 +409,10 @@ constexpr std::size_t WAIT_KINDS = std::size(WAIT_NAMES);
 long planned[WAIT_KINDS] = {};
 
 void report() {
-    std::fprintf(stderr, "qor: self-play: %d matches finished; plans by wait:", finished);
+    std::fprintf(stderr, "qor: %s",
+                 lang_format("самоигра: сыграно партий: %d; планы по ожиданиям:",
+                             "self-play: %d matches finished; plans by wait:", finished)
+                     .c_str());
     for (std::size_t k = 1; k < WAIT_KINDS; ++k)
         if (planned[k]) std::fprintf(stderr, " %s %ld", WAIT_NAMES[k], planned[k]);
     std::fprintf(stderr, "\n");
@@ -478,7 +482,9 @@ bool feed() {
     }
     inputs_in_wait = WAITING == planned_for ? inputs_in_wait + 1 : 0;
     if (inputs_in_wait > MAX_INPUTS_IN_ONE_WAIT) {
-        std::fprintf(stderr, "qor: the self-play driver is stuck in a wait it cannot answer\n");
+        std::fputs(in_lang<const char*>("qor: самоигра застряла в ожидании, на которое не может ответить\n",
+                                        "qor: the self-play driver is stuck in a wait it cannot answer\n"),
+                   stderr);
         throw dos::ProgramEnd{4, false};
     }
     if (WAITING != planned_for || plan.empty()) {

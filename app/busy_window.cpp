@@ -16,23 +16,19 @@ std::string shown_dir;
 constexpr std::size_t PATH_CHARS = 62;
 
 void draw_message() {
-    static constexpr auto LINE1 = cp866::text("Игра уже запущена в каталоге");
-    static constexpr auto LINE3 = cp866::text("Вернитесь к ней или запустите игру в другом каталоге.");
-    static constexpr auto LINE4 = cp866::text("Нажмите любую клавишу");
     int driver = EGA, mode = EGAHI;
     initgraph(driver, mode);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     // Drawn on a screen of its own: nothing lies under it to be put back.
-    constexpr int t = 125;
-    constexpr Popup BOX{90, t, 550, 225, 14, 4, 93, t + 2, 547, 223};
-    draw_box(BOX);
+    constexpr int t = BUSY_TOP;
+    draw_box(BUSY_BOX);
     std::string path = cp866::from_utf8(shown_dir);
     if (path.size() > PATH_CHARS) path = "..." + path.substr(path.size() - (PATH_CHARS - 3));
-    outtextxy(320, t + 20, LINE1);
+    outtextxy(320, t + 20, BUSY_RUNNING);
     outtextxy(320, t + 40, path.c_str());
-    outtextxy(320, t + 60, LINE3);
+    outtextxy(320, t + 60, BUSY_ADVICE);
     setcolor(1);
-    outtextxy(320, t + 82, LINE4);
+    outtextxy(320, t + 82, BUSY_ANY_KEY);
     mouse_show(1);
     int x = 0, y = 0;
     if (wait_input(x, y) == 0) bioskey(0);

@@ -6,6 +6,21 @@
 
 #include <string>
 
+#include "app/texts.h"
+#include "ui/popup.h"
+
+// The box, on a screen of its own, and its lines in the small font at size
+// 5, each centred on x 320: the first two lines, the folder's path between
+// them, and the last.
+inline constexpr int BUSY_TOP = 125;
+inline constexpr Popup BUSY_BOX{90, BUSY_TOP, 550, 225, 14, 4, 93, BUSY_TOP + 2, 547, 223};
+inline constexpr auto BUSY_RUNNING = words("Игра уже запущена в каталоге",
+                                           "The game is already running in the folder");
+inline constexpr auto BUSY_ADVICE =
+    words("Вернитесь к ней или запустите игру в другом каталоге.",
+          "Go back to it, or start the game in another folder.");
+inline constexpr auto BUSY_ANY_KEY = words("Нажмите любую клавишу", "Press any key");
+
 // Opens the window, shows the message naming `dir` (UTF-8) until a key, a
 // click or the window's close button, and closes the window again. The
 // backend must have been started.

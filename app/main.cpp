@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/bot.h"
 #include "app/busy_window.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/startup.h"
@@ -54,8 +56,11 @@ std::string current_directory() {
 // The player's message when another game runs in this directory: on the
 // terminal, and in a box of its own when the game was to open a window.
 int refuse_second_start() {
-    std::string message = "Игра уже запущена в каталоге " + current_directory() +
-                          ". Вернитесь к ней или запустите игру в другом каталоге (--dir).";
+    const std::string message =
+        lang_format("Игра уже запущена в каталоге %s. Вернитесь к ней или запустите игру в другом каталоге (--dir).",
+                    "The game is already running in the directory %s. Go back to it or start the game in "
+                    "another directory (--dir).",
+                    current_directory().c_str());
     std::fprintf(stderr, "qor: %s\n", message.c_str());
     // Only the game itself shows a window; a tool's run (--reset-records,
     // self-play) is answered on the terminal alone.
@@ -81,8 +86,9 @@ bool outputs_spare_the_game_files(std::string* error) {
         {"--settings", &options.settings}};
     for (const auto& [option, path] : outputs) {
         if (path->empty() || !plat::names_one_of(*path, own)) continue;
-        *error = std::string(option) + " '" + *path +
-                 "' would overwrite one of the game's own files; choose another path";
+        *error = lang_format("%s '%s': так был бы перезаписан один из файлов самой игры; выберите другой путь",
+                             "%s '%s' would overwrite one of the game's own files; choose another path", option,
+                             path->c_str());
         return false;
     }
     return true;
@@ -109,36 +115,71 @@ bool close_outputs() {
 // own for a game a person plays in a window. Headless runs and self-play
 // keep none, so that each of them goes the same way every time.
 struct KeptSettings {
-    std::string file;           // empty: none kept
+    std::string file;           // empty: none kept; else a full path
     Settings read;              // as the file gave them
     SettingsFound found = SettingsFound::Missing;
     bool started_fullscreen = false;
 } kept;
 
+// `path` as the run will take it once it is in --dir: relative paths are
+// taken from DIR. Whole, so that it holds before and after the change of
+// directory.
+std::string in_game_dir(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::string dir = options.dir.empty() ? current_directory()
+                      : options.dir[0] == '/' ? options.dir
+                                              : current_directory() + "/" + options.dir;
+    return dir + "/" + path;
+}
+
+// Reads the settings this run keeps, before anything is said, since they
+// hold the language of every message; a damaged file's warning is told by
+// tell_settings_warning once the run is sure to go on.
 void read_settings() {
-    kept.file = options.settings;
+    kept.file = in_game_dir(options.settings);
 #ifndef __EMSCRIPTEN__
     // (The page keeps the player's settings in the browser's storage.)
     if (kept.file.empty() && !options.headless && options.bot == 0)
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 #endif
     if (kept.file.empty()) return;
-    std::string warning;
-    kept.read = load_settings(kept.file, &warning, &kept.found);
-    if (!warning.empty()) std::fprintf(stderr, "qor: %s\n", warning.c_str());
+    kept.read = load_settings(kept.file, nullptr, &kept.found);
     // The sound switch starts as it was left.
     SND = kept.read.sound ? 1 : 0;
 }
 
+// The settings file's warning (one line), in the language now chosen.
+void tell_settings_warning() {
+    if (kept.file.empty()) return;
+    std::string warning;
+    load_settings(kept.file, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "qor: %s\n", warning.c_str());
+}
+
+// The language of the run, settled before its first message: --lang, also
+// on a command line that is wrong otherwise; else the language kept in the
+// settings this run keeps (judged from the options read, on a wrong command
+// line those before the wrong one); else Russian.
+void choose_language(const std::vector<std::string>& args) {
+    if (std::optional<Lang> asked = lang_asked(args)) {
+        LANG = *asked;
+        return;
+    }
+    if (kept.read.lang) LANG = *kept.read.lang;
+}
+
 // The settings as the run leaves them. What the command line asked for one
 // run (--volume, --fullscreen, --no-sound) is not kept: only what the player
-// changed in the game, the sound switch (F3) and the window, counts.
+// changed in the game, the sound switch (F3) and the window, counts, and the
+// language he chose (--lang).
 // A file that could not be read at all (not a regular file, too large) may
 // be something else than settings: it is left as it is.
 void write_settings() {
     if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
     Settings now = kept.read;
     now.sound = SND == 1;
+    // A language asked for on the command line is the player's choice from now on.
+    if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.
@@ -146,7 +187,9 @@ void write_settings() {
     }
     if (now == kept.read && kept.found == SettingsFound::Whole) return;
     std::string error;
-    if (!save_settings(kept.file, now, &error)) std::fprintf(stderr, "qor: settings not kept: %s\n", error.c_str());
+    if (!save_settings(kept.file, now, &error))
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("настройки не сохранены: %s", "settings not kept: %s", error.c_str()).c_str());
 }
 
 int run(int argc, char** argv);
@@ -159,7 +202,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Whatever asked for it, the program cannot go on; it says so and
         // ends instead of aborting.
-        std::fputs("qor: out of memory\n", stderr);
+        std::fputs(in_lang<const char*>("qor: не хватает памяти\n", "qor: out of memory\n"), stderr);
         return 1;
     }
 }
@@ -169,7 +212,14 @@ namespace {
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    if (!parse_options(args, &options, &error)) {
+    const bool parsed = parse_options(args, &options, &error);
+    // The language first, so that every message is told in it.
+    read_settings();
+    choose_language(args);
+    if (!parsed) {
+        // Read again for the message, now in the language chosen.
+        Options again;
+        parse_options(args, &again, &error);
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
@@ -182,14 +232,17 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
-        std::fprintf(stderr, "qor: cannot enter directory '%s': %s\n", options.dir.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("не удалось войти в каталог '%s': %s", "cannot enter directory '%s': %s",
+                                 options.dir.c_str(), std::strerror(errno))
+                         .c_str());
         return 2;
     }
     if (!outputs_spare_the_game_files(&error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    tell_settings_warning();
     // One program at a time touches the records of a directory: from here,
     // before anything is read or settled, to the end of the process.
     switch (plat::lock_directory(QOR_LOCK, &error)) {
@@ -206,13 +259,17 @@ int run(int argc, char** argv) {
         return reset ? 0 : 1;
     }
     if (!options.tones.empty() && !plat::open_tone_log(options.tones.c_str())) {
-        std::fprintf(stderr, "qor: cannot write tone log '%s': %s\n", options.tones.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("не удалось записать журнал звуков '%s': %s", "cannot write tone log '%s': %s",
+                                 options.tones.c_str(), std::strerror(errno))
+                         .c_str());
         return 2;
     }
     if (!options.trace.empty() && !trace_open(options.trace.c_str())) {
-        std::fprintf(stderr, "qor: cannot write trace '%s': %s\n", options.trace.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("не удалось записать ход игры в '%s': %s", "cannot write trace '%s': %s",
+                                 options.trace.c_str(), std::strerror(errno))
+                         .c_str());
         return 2;
     }
     plat::set_mouse_absent(options.no_mouse);
@@ -223,7 +280,6 @@ int run(int argc, char** argv) {
     RUN.bot_chaos = options.bot_chaos;
     if (RUN.bot_matches > 0) start_bot();
 
-    read_settings();
     plat::BackendOptions bo;
     bo.headless = options.headless;
     bo.script = options.script;
@@ -237,6 +293,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    // The page keeps the sound switch itself.
+    if (std::optional<bool> sound = plat::kept_sound()) SND = *sound ? 1 : 0;
     if (!options.record.empty() && !record_open(options.record.c_str(), &error)) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         plat::stop_backend();

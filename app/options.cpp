@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/language.h"
 #include "usage_text.h"
 
 namespace {
@@ -28,6 +29,7 @@ const Valued VALUED[] = {
     {"--trace", &Options::trace},
     {"--record", &Options::record},
     {"--settings", &Options::settings},
+    {"--lang", &Options::lang},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -69,7 +71,7 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
         for (const Valued& v : VALUED) {
             if (a == v.name) {
                 if (i + 1 >= args.size() || args[i + 1].empty()) {
-                    *error = std::string("option ") + v.name + " needs a value";
+                    *error = lang_format("параметру %s нужно значение", "option %s needs a value", v.name);
                     return false;
                 }
                 out->*v.field = args[++i];
@@ -80,8 +82,8 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             if (a != n.name) continue;
             unsigned long v = 0;
             if (i + 1 >= args.size() || !parse_number(args[i + 1], n.lo, n.hi, &v)) {
-                *error = std::string("option ") + n.name + " needs a number from " +
-                         std::to_string(n.lo) + " to " + std::to_string(n.hi);
+                *error = lang_format("параметру %s нужно число от %lu до %lu",
+                                     "option %s needs a number from %lu to %lu", n.name, n.lo, n.hi);
                 return false;
             }
             ++i;
@@ -99,20 +101,33 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             }
         }
         if (!known) {
-            *error = "unknown option '" + a + "' (see qor --help)";
+            *error = lang_format("неизвестный параметр '%s' (см. qor --help)",
+                                 "unknown option '%s' (see qor --help)", a.c_str());
             return false;
         }
     }
+    if (!out->lang.empty() && !lang_from_name(out->lang)) {
+        *error = lang_format("параметр --lang принимает ru или en, а не '%s'",
+                             "option --lang takes ru or en, not '%s'", out->lang.c_str());
+        return false;
+    }
     if (out->bot_chaos && out->bot == 0) {
-        *error = "option --bot-chaos needs --bot";
+        *error = in_lang<std::string>("параметру --bot-chaos нужен --bot", "option --bot-chaos needs --bot");
         return false;
     }
     if (!out->script.empty() && !out->headless) {
-        *error = "option --script needs --headless";
+        *error = in_lang<std::string>("параметру --script нужен --headless", "option --script needs --headless");
         return false;
     }
     return true;
 }
 
-// Made at build time from data/manual/qor.txt, the source of the manual page too.
-const char* usage_text() { return USAGE_TEXT; }
+// Made at build time from data/manual/qor.txt and qor.ru.txt, the sources of
+// the manual pages too.
+const char* usage_text() { return in_lang<const char*>(USAGE_TEXT_RU, USAGE_TEXT_EN); }
+
+std::optional<Lang> lang_asked(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") return lang_from_name(args[i + 1]);
+    return std::nullopt;
+}

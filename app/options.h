@@ -3,8 +3,11 @@
 // (headless runs, scripts, traces, self-play).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/language.h"
 
 struct Options {
     bool help = false;
@@ -21,6 +24,7 @@ struct Options {
     std::string trace;
     std::string record;       // --record FILE: the run's input as a script
     std::string settings;     // --settings FILE: the settings kept in FILE
+    std::string lang;         // --lang ru|en: the language, kept for later starts; empty: not given
     bool volume_given = false;
     int volume = 100;         // --volume N: 0..100, for this run
     bool seed_given = false;
@@ -34,5 +38,10 @@ struct Options {
 // message naming it in *error.
 bool parse_options(const std::vector<std::string>& args, Options* out, std::string* error);
 
-// The text of --help.
+// The text of --help, in the language the game speaks.
 const char* usage_text();
+
+// The language the command line asks for (--lang ru|en), read before the
+// rest of it, so that even a wrong command line is answered in it; nothing
+// when --lang is not given a language.
+std::optional<Lang> lang_asked(const std::vector<std::string>& args);

@@ -71,28 +71,36 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
     };
     if (key == "sound" || key == "fullscreen") {
         std::optional<bool> on = switch_value(value);
-        if (!on) return "not on or off";
+        if (!on) return in_lang<const char*>("не on и не off", "not on or off");
         (key == "sound" ? s->sound : s->window.fullscreen) = *on;
+        return nullptr;
+    }
+    if (key == "lang") {
+        std::optional<Lang> lang = lang_from_name(value);
+        if (!lang) return in_lang<const char*>("не ru и не en", "not ru or en");
+        s->lang = lang;
         return nullptr;
     }
     if (key == "volume") {
         std::optional<int> v = number_value(value, 0, 100);
-        if (!v) return "not a number from 0 to 100";
+        if (!v) return in_lang<const char*>("не число от 0 до 100", "not a number from 0 to 100");
         s->volume = *v;
         return nullptr;
     }
     for (const Number& n : WINDOW) {
         if (key != n.key) continue;
         std::optional<int> v = number_value(value, n.lo, n.hi);
-        if (!v) return "a number out of range";
+        if (!v) return in_lang<const char*>("число вне своих пределов", "a number out of range");
         k->*n.field = v;
         return nullptr;
     }
-    return "unknown key";
+    return in_lang<const char*>("неизвестный ключ", "unknown key");
 }
 
-bool fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+// `what` (a format of each language naming one path) and the system's reason.
+bool fail(std::string* error, const char* ru, const char* en, const std::string& path) {
+    const char* reason = std::strerror(errno);
+    if (error) *error = lang_format(ru, en, path.c_str()) + ": " + reason;
     return false;
 }
 
@@ -133,12 +141,12 @@ Settings parse_settings(std::string_view text, std::string* problem) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (line.empty() || line.front() == '#') continue;
-        const char* reason = "not key = value";
+        const char* reason = in_lang<const char*>("не вида ключ = значение", "not key = value");
         std::size_t eq = line.find('=');
         if (eq != std::string_view::npos)
             reason = take(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), &s, &k);
         if (!reason) continue;
-        if (bad++ == 0) first = "line " + std::to_string(number) + ": " + reason;
+        if (bad++ == 0) first = lang_format("строка %d: %s", "line %d: %s", number, reason);
     }
     if (k.w && k.h) {
         s.window.w = *k.w;
@@ -151,7 +159,7 @@ Settings parse_settings(std::string_view text, std::string* problem) {
     }
     if (problem) {
         problem->clear();
-        if (bad > 0) *problem = first + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more)" : "");
+        if (bad > 0) *problem = first + (bad > 1 ? lang_format(" (и ещё %d)", " (and %d more)", bad - 1) : "");
     }
     return s;
 }
@@ -160,6 +168,7 @@ std::string settings_text(const Settings& s) {
     std::string t = "# qor's settings, written when the game ends; a line it cannot take is passed over.\n";
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
+    if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";
@@ -183,24 +192,29 @@ Settings load_settings(const std::string& path, std::string* warning, SettingsFo
     std::string reason;
     if (!plat::read_file_bounded(path.c_str(), SETTINGS_LIMIT, plat::FileKinds::RegularOnly, &bytes, &reason)) {
         *found = SettingsFound::Unreadable;
-        if (warning) *warning = "settings " + path + ": " + reason + "; the defaults are used, the file is left alone";
+        if (warning)
+            *warning = lang_format("настройки %s: %s; взяты настройки по умолчанию, файл оставлен как есть",
+                                   "settings %s: %s; the defaults are used, the file is left alone", path.c_str(),
+                                   reason.c_str());
         return Settings{};
     }
     std::string problem;
     Settings s = parse_settings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                 &problem);
     *found = problem.empty() ? SettingsFound::Whole : SettingsFound::Partly;
-    if (!problem.empty() && warning) *warning = "settings " + path + ": " + problem + "; passed over";
+    if (!problem.empty() && warning)
+        *warning = lang_format("настройки %s: %s; пропущено", "settings %s: %s; passed over", path.c_str(),
+                               problem.c_str());
     return s;
 }
 
 bool save_settings(const std::string& path, const Settings& s, std::string* error) {
     const std::size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (!make_directories(dir)) return fail(error, "cannot make " + dir);
+    if (!make_directories(dir)) return fail(error, "не удалось создать %s", "cannot make %s", dir);
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(error, "cannot write " + path);
+    if (fd < 0) return fail(error, "не удалось записать %s", "cannot write %s", path);
     const std::string text = settings_text(s);
     bool ok = plat::write_all(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) &&
               ::fsync(fd) == 0;
@@ -209,7 +223,7 @@ bool save_settings(const std::string& path, const Settings& s, std::string* erro
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return fail(error, "cannot write " + path);
+        return fail(error, "не удалось записать %s", "cannot write %s", path);
     }
     // The rename itself lasts once the directory is on the disk.
     int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

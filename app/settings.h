@@ -1,18 +1,22 @@
 // The player's settings, kept from one run to the next in a small text file
-// of `key = value` lines: the sound switch (F3), the volume and the window's
-// size, place and full screen. The game itself keeps nothing of the kind;
+// of `key = value` lines: the sound switch (F3), the volume, the language
+// and the window's size, place and full screen. The game itself keeps nothing of the kind;
 // the file only saves the player setting them again at every start.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "app/language.h"
 #include "platform/window_place.h"
 
 struct Settings {
     bool sound = true;       // the sound switch: on as the game starts by design
     int volume = 100;        // 0..100
     plat::WindowPlace window;  // w, h 0: no size kept
+    std::optional<Lang> lang;  // the language chosen; none: never chosen (Russian)
     bool operator==(const Settings&) const = default;
 };
 

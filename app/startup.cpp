@@ -74,7 +74,7 @@ void Begin() {
     trace_start(seed);
     record_seed(seed);
 
-    for (char* label : {T4, T5, T6, T7, T8, T9, T10}) Code(label);
+    for (char* label : stored_labels(LANG)) Code(label);
     make_pack();
     initgraph(driver, mode);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -98,7 +98,7 @@ void End() {
     if (ERROR == 0) {
         restorecrtmode();
         closegraph();
-        dos::printf("\n\n%s\n", readable(CLOSING).data());
+        dos::printf("\n\n%s\n", readable_in_lang(CLOSING, CLOSING_EN).c_str());
         flush_keys();
     }
 }

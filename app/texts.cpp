@@ -51,6 +51,21 @@ constexpr auto INTRO_T = Stored<9>("Играй еще");
 constexpr auto INTRO_U = Stored<36>("Игра Qor: один на один с компьютером");
 constexpr auto INTRO_B = Stored<10>("Удачи Вам!");
 
+// The English forms, each of the length its wording takes in the place of
+// the Russian one.
+constexpr auto S4_EN = Stored<5>("Trump");
+constexpr auto S5_EN = Stored<9>("Your turn");
+constexpr auto S6_EN = Stored<7>("My turn");
+constexpr auto S7_EN = Stored<10>("Your trick");
+constexpr auto S8_EN = Stored<8>("My trick");
+constexpr auto S9_EN = Stored<11>("Your rating");
+constexpr auto S10_EN = Stored<19>("Leave the game? Y/N");
+constexpr auto TITLE_EN = Stored<13>("A Game of Qor");
+constexpr auto GOODBYE_EN = Stored<20>("See you at the table");
+constexpr auto INTRO_T_EN = Stored<8>("Play on!");
+constexpr auto INTRO_U_EN = Stored<45>("The game of Qor: one on one with the computer");
+constexpr auto INTRO_B_EN = Stored<10>("Good luck!");
+
 }  // namespace
 
 // The bytes of a constant array as the initialiser of a char array, so that
@@ -92,6 +107,15 @@ constexpr auto INTRO_B = Stored<10>("Удачи Вам!");
 #define STORED_BYTES_35(s) STORED_BYTES_34(s), s[34]
 #define STORED_BYTES_36(s) STORED_BYTES_35(s), s[35]
 #define STORED_BYTES_37(s) STORED_BYTES_36(s), s[36]
+#define STORED_BYTES_38(s) STORED_BYTES_37(s), s[37]
+#define STORED_BYTES_39(s) STORED_BYTES_38(s), s[38]
+#define STORED_BYTES_40(s) STORED_BYTES_39(s), s[39]
+#define STORED_BYTES_41(s) STORED_BYTES_40(s), s[40]
+#define STORED_BYTES_42(s) STORED_BYTES_41(s), s[41]
+#define STORED_BYTES_43(s) STORED_BYTES_42(s), s[42]
+#define STORED_BYTES_44(s) STORED_BYTES_43(s), s[43]
+#define STORED_BYTES_45(s) STORED_BYTES_44(s), s[44]
+#define STORED_BYTES_46(s) STORED_BYTES_45(s), s[45]
 
 constinit char T4[7] = {STORED_BYTES_7(S4)};
 constinit char T5[8] = {STORED_BYTES_8(S5)};
@@ -107,6 +131,26 @@ constinit const char CLOSING[21] = {STORED_BYTES_21(GOODBYE)};
 constinit const char INTRO_TITLE[10] = {STORED_BYTES_10(INTRO_T)};
 constinit const char INTRO_TOP[37] = {STORED_BYTES_37(INTRO_U)};
 constinit const char INTRO_BOTTOM[11] = {STORED_BYTES_11(INTRO_B)};
+
+constinit char T4_EN[6] = {STORED_BYTES_6(S4_EN)};
+constinit char T5_EN[10] = {STORED_BYTES_10(S5_EN)};
+constinit char T6_EN[8] = {STORED_BYTES_8(S6_EN)};
+constinit char T7_EN[11] = {STORED_BYTES_11(S7_EN)};
+constinit char T8_EN[9] = {STORED_BYTES_9(S8_EN)};
+constinit char T9_EN[12] = {STORED_BYTES_12(S9_EN)};
+constinit char T10_EN[20] = {STORED_BYTES_20(S10_EN)};
+
+constinit const char TITLE_SIGNIN_EN[14] = {STORED_BYTES_14(TITLE_EN)};
+constinit const char TITLE_TOPTEN_EN[14] = {STORED_BYTES_14(TITLE_EN)};
+constinit const char CLOSING_EN[21] = {STORED_BYTES_21(GOODBYE_EN)};
+constinit const char INTRO_TITLE_EN[9] = {STORED_BYTES_9(INTRO_T_EN)};
+constinit const char INTRO_TOP_EN[46] = {STORED_BYTES_46(INTRO_U_EN)};
+constinit const char INTRO_BOTTOM_EN[11] = {STORED_BYTES_11(INTRO_B_EN)};
+
+std::array<char*, 7> stored_labels(Lang lang) {
+    if (lang == Lang::En) return {T4_EN, T5_EN, T6_EN, T7_EN, T8_EN, T9_EN, T10_EN};
+    return {T4, T5, T6, T7, T8, T9, T10};
+}
 
 void Code(char* text) {
     for (std::size_t i = 0; text[i] != 0; ++i)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cp866.h"
+#include "platform/language.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -109,7 +110,7 @@ std::string record_json(const PlayerRecord& r) {
 
 bool trace_open(const char* path) {
     trace_close();
-    return out.open(path, "trace");
+    return out.open(path, in_lang<const char*>("ход игры", "trace"));
 }
 
 bool trace_close(std::string* failure) {

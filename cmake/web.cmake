@@ -46,6 +46,7 @@ qor_copy_from_host(cards_pic "${host_gen}/cards_pic.h|${gen}/cards_pic.h"
 qor_copy_from_host(qor_manual "${host_gen}/usage_text.h|${gen}/usage_text.h")
 qor_copy_from_host(qortext_hlp "${host_gen}/qortext_hlp.h|${gen}/qortext_hlp.h"
                    "${host_game}/qortext.hlp|${QOR_GAME_DIR}/qortext.hlp")
+qor_copy_from_host(qortext_en "${host_gen}/qortext_en.h|${gen}/qortext_en.h")
 # The records as distributed, never a pair that has been played in.
 set(host_dist ${QOR_HOST_BUILD}/distributed)
 qor_copy_from_host(records_files "${host_dist}/qor.sav|${QOR_GAME_DIR}/qor.sav"

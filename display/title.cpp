@@ -37,7 +37,10 @@ void scatter_pack() {
 
 // The title in raised letters: a blue body made of copies stepping up and to
 // the left, with the face on its upper left end; two rings to the upper right.
+// The rings are the two dots that make the Russian title's last letter "ё";
+// the English title has no such letter, and no rings.
 void raised_title(const char* title) {
+    const bool rings = LANG == Lang::Ru;
     setcolor(1);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(3, 1, 7, 3);
@@ -46,6 +49,7 @@ void raised_title(const char* title) {
         outtextxy(325 - s, 161 - s, title);
         outtextxy(320 - s, 160 - s, title);
         outtextxy(320 - s, 161 - s, title);
+        if (!rings) continue;
         circle(510 - s, 150 - s, 6);
         circle(510 - s, 151 - s, 6);
         circle(490 - s, 150 - s, 6);
@@ -53,6 +57,7 @@ void raised_title(const char* title) {
     }
     setcolor(8);
     for (int s = 0; s <= 5; ++s) outtextxy(320 - s, 155, title);
+    if (!rings) return;
     setfillstyle(SOLID_FILL, 8);
     fillellipse(485, 145, 6, 4);
     fillellipse(505, 145, 6, 4);
@@ -76,9 +81,9 @@ void wait_for_user() {
 }  // namespace
 
 void Intro() {
-    const auto title = readable(INTRO_TITLE);
-    const auto top = readable(INTRO_TOP);
-    const auto bottom = readable(INTRO_BOTTOM);
+    const std::string title = readable_in_lang(INTRO_TITLE, INTRO_TITLE_EN);
+    const std::string top = readable_in_lang(INTRO_TOP, INTRO_TOP_EN);
+    const std::string bottom = readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN);
 
     setpalette(8, 9);   // bright blue: the face of the title
     setpalette(9, 16);  // dark green: the table from here on
@@ -96,13 +101,13 @@ void Intro() {
     rectangle(1, 1, 638, 348);
 
     scatter_pack();
-    raised_title(title.data());
+    raised_title(title.c_str());
 
     setcolor(7);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(1, 2, 1, 2);
-    outtextxy(320, 310, bottom.data());
-    outtextxy(320, 30, top.data());
+    outtextxy(320, 310, bottom.c_str());
+    outtextxy(320, 30, top.c_str());
 
     wait_for_user();
 

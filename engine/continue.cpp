@@ -6,7 +6,6 @@
 #include "app/globals.h"
 #include "app/trace.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
@@ -17,9 +16,6 @@
 
 namespace {
 
-constexpr auto PLAY_ON = cp866::text("ПРОДОЛЖИТЬ ИГРУ");
-constexpr auto END_GAME = cp866::text("ЗАВЕРШИТЬ ИГРУ");
-
 // BAR1 put with XOR marks an item; put again it removes the mark.
 void mark_choice(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); }
 
@@ -27,13 +23,12 @@ void mark_choice(int choice) { putimage(232, 157 + 22 * choice, BAR1, XOR_PUT); 
 
 int Continue() {
     WaitScope scope(Wait::Continue);
-    static constexpr Popup BOX{200, 145, 438, 205, 11, NO_FRAME, 0, 0, 0, 0};
     Image saved;
-    take_buffer(BOX, saved);
-    open_box(BOX, saved);
+    take_buffer(CONTINUE_BOX, saved);
+    open_box(CONTINUE_BOX, saved);
     setcolor(8);
-    outtextxy(320, 162, PLAY_ON);
-    outtextxy(320, 184, END_GAME);
+    outtextxy(320, 162, CONTINUE_PLAY_ON);
+    outtextxy(320, 184, CONTINUE_END_GAME);
 
     int choice = 0;
     mark_choice(choice);

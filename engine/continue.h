@@ -1,4 +1,13 @@
 // The end-of-match dialog: 1 plays another match, 0 goes back to sign-in.
 #pragma once
 
+#include "app/texts.h"
+#include "ui/popup.h"
+
+// The box, with the outer frame alone, and its two items, in the small font
+// at size 5, each within the highlight bar BAR1 that marks it.
+inline constexpr Popup CONTINUE_BOX{200, 145, 438, 205, 11, NO_FRAME, 0, 0, 0, 0};
+inline constexpr auto CONTINUE_PLAY_ON = words("ПРОДОЛЖИТЬ ИГРУ", "CONTINUE THE GAME");
+inline constexpr auto CONTINUE_END_GAME = words("ЗАВЕРШИТЬ ИГРУ", "END THE GAME");
+
 int Continue();

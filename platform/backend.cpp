@@ -4,6 +4,7 @@
 
 #include "platform/core.h"
 #include "platform/cp866.h"
+#include "platform/language.h"
 #include "platform/output_file.h"
 
 namespace plat {
@@ -45,9 +46,15 @@ void title_for_player(const char* cp866_name) {
     if (current.video) current.video->title(title);
 }
 
+std::optional<bool> kept_sound() { return current.keeper ? current.keeper->sound() : std::nullopt; }
+
+void keep_sound(bool on) {
+    if (current.keeper) current.keeper->keep_sound(on);
+}
+
 bool open_tone_log(const char* path) {
     if (!path) return close_tone_log();
-    return tone_log.open(path, "tone log");
+    return tone_log.open(path, in_lang<const char*>("журнал звуков", "tone log"));
 }
 
 bool close_tone_log(std::string* failure) {

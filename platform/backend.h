@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/surface.h"
@@ -59,12 +60,24 @@ struct Speaker {
     virtual void tone(std::int64_t at_ms, unsigned hz) = 0;
 };
 
+// What a backend keeps of the player's settings by itself: the page keeps
+// them in the browser's storage. (The window's settings are the program's
+// own file, read and written by the program.)
+struct Keeper {
+    virtual ~Keeper() = default;
+    // The sound switch as the player left it; none when never switched.
+    virtual std::optional<bool> sound() = 0;
+    // Stores the switch at once: a page may be closed at any moment.
+    virtual void keep_sound(bool on) = 0;
+};
+
 struct Backend {
     Clock* clock = nullptr;
     Input* input = nullptr;
     Video* video = nullptr;
     Pointer* pointer = nullptr;
     Speaker* speaker = nullptr;  // nullptr: silent
+    Keeper* keeper = nullptr;    // nullptr: the program keeps the settings
 };
 
 void install(const Backend& b);
@@ -93,6 +106,11 @@ Feeder feeder();
 // Names the window after the game and the player signed in (cp866 bytes,
 // trailing spaces left out; empty: nobody signed in yet).
 void title_for_player(const char* cp866_name);
+
+// The sound switch as the backend kept it; none when it keeps none.
+std::optional<bool> kept_sound();
+// The player switched the sound: a backend that keeps it stores it.
+void keep_sound(bool on);
 
 // Logs every tone as "start_ms hz length_ms" lines to the file (nullptr: off).
 bool open_tone_log(const char* path);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/language.h"
+
 namespace plat {
 namespace {
 
@@ -33,10 +35,10 @@ bool read_file_bounded(const char* name, std::size_t limit, FileKinds kinds,
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return fail(reason, std::strerror(errno));
     bool pipe = S_ISFIFO(st.st_mode);
-    if (S_ISDIR(st.st_mode)) return fail(reason, "is a directory");
+    if (S_ISDIR(st.st_mode)) return fail(reason, in_lang<std::string>("это каталог", "is a directory"));
     if (!S_ISREG(st.st_mode) && !(pipe && kinds == FileKinds::RegularOrPipe))
-        return fail(reason, "not a regular file");
-    std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+        return fail(reason, in_lang<std::string>("не обычный файл", "not a regular file"));
+    std::string too_large = lang_format("больше %zu байт", "larger than %zu bytes", limit);
     if (!pipe && static_cast<unsigned long long>(st.st_size) > limit)
         return fail(reason, too_large);
     // From here a pipe's reads wait for its writer, as a reader expects.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/language.h"
+
 namespace plat {
 
 #ifdef __EMSCRIPTEN__
@@ -29,7 +31,7 @@ LockResult lock_directory(const char* name, std::string* reason) {
     }
     if (fd < 0) {
         if ((e == EROFS || e == EACCES) && ::access(".", W_OK) != 0) return LockResult::Held;
-        if (reason) *reason = std::string("cannot open ") + name + ": " + std::strerror(e);
+        if (reason) *reason = lang_format("не удалось открыть %s: %s", "cannot open %s: %s", name, std::strerror(e));
         return LockResult::Failed;
     }
     for (;;) {
@@ -38,7 +40,8 @@ LockResult lock_directory(const char* name, std::string* reason) {
         if (e == EINTR) continue;
         ::close(fd);
         if (e == EWOULDBLOCK) return LockResult::Busy;
-        if (reason) *reason = std::string("cannot lock ") + name + ": " + std::strerror(e);
+        if (reason)
+            *reason = lang_format("не удалось заблокировать %s: %s", "cannot lock %s: %s", name, std::strerror(e));
         return LockResult::Failed;
     }
     held_fd = fd;  // kept open, and so locked, until the process ends

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/language.h"
+
 namespace plat {
 
 bool OutputFile::open(const char* name, const char* kind) {
@@ -30,7 +32,8 @@ bool OutputFile::close() {
 }
 
 std::string OutputFile::failure() const {
-    return std::string("cannot write ") + what + " '" + path + "': " + std::strerror(error);
+    return lang_format("не удалось записать %s '%s': %s", "cannot write %s '%s': %s", what, path.c_str(),
+                       std::strerror(error));
 }
 
 }  // namespace plat

@@ -13,7 +13,7 @@ namespace plat {
 struct OutputFile {
     std::FILE* file = nullptr;
     std::string path;
-    const char* what = "file";  // what the file is, for messages: "trace"
+    const char* what = "file";  // what the file is, for messages, in the language of the run: "trace"
     int error = 0;  // errno of the first failed write or close; 0 when none
 
     // Creates or truncates `path`; false (with error set) when it cannot.
@@ -23,7 +23,8 @@ struct OutputFile {
     void put(std::string_view bytes);
     // Closes the file; false when it, or any write before, failed.
     bool close();
-    // "cannot write KIND 'PATH': REASON", for the message at the end of the run.
+    // "cannot write KIND 'PATH': REASON" (in the language of the run), for
+    // the message at the end of the run.
     std::string failure() const;
 };
 

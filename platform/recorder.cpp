@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/language.h"
 
 namespace plat::recorder {
 namespace {
@@ -112,8 +113,8 @@ void put_key(std::uint16_t code) {
 
 bool start(const char* path, std::string* error) {
     stop();
-    if (!out.open(path, "recording")) {
-        if (error) *error = std::string("cannot write recording '") + path + "': " + std::strerror(errno);
+    if (!out.open(path, in_lang<const char*>("сценарий ввода", "recording"))) {
+        if (error) *error = out.failure();
         return false;
     }
     head_written = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bounded_read.h"
+#include "platform/language.h"
 #include "platform/textfile.h"
 #include "records/safe_save.h"
 #include "records/sav_format.h"
@@ -56,11 +57,13 @@ bool read_whole_file(const char* name, std::string* bytes) {
 bool reset_to_distributed(std::string* message) {
     std::string sav, sum;
     if (!distributed_pair(&sav, &sum)) {
-        *message = "cards.pic or qortext.hlp is missing here: the records are left as they are";
+        *message = in_lang<std::string>("здесь нет cards.pic или qortext.hlp: рекорды оставлены как есть",
+                                        "cards.pic or qortext.hlp is missing here: the records are left as they are");
         return false;
     }
     if (!recover_records()) {
-        *message = "an unfinished save of the records cannot be settled: nothing was changed";
+        *message = in_lang<std::string>("незаконченное сохранение рекордов не удалось довести до конца: ничего не изменено",
+                                        "an unfinished save of the records cannot be settled: nothing was changed");
         return false;
     }
     char stamp[32];
@@ -72,16 +75,19 @@ bool reset_to_distributed(std::string* message) {
         if (!exists(name)) continue;
         std::string aside = dated(name, stamp);
         if (!read_whole_file(name, &old) || !write_whole_file(aside.c_str(), old)) {
-            *message = std::string("cannot keep a copy of ") + name + ": nothing was changed";
+            *message = lang_format("не удалось сохранить копию %s: ничего не изменено",
+                                   "cannot keep a copy of %s: nothing was changed", name);
             return false;
         }
-        kept += (kept.empty() ? "" : " and ") + aside;
+        kept += (kept.empty() ? "" : in_lang<std::string>(" и ", " and ")) + aside;
     }
     if (!replace_records(sav, sum)) {
-        *message = "cannot write qor.sav and qor.sum here: the records are left as they are";
+        *message = in_lang<std::string>("не удалось записать здесь qor.sav и qor.sum: рекорды оставлены как есть",
+                                        "cannot write qor.sav and qor.sum here: the records are left as they are");
         return false;
     }
-    *message = "the records are reset to ten empty places";
-    if (!kept.empty()) *message += "; the old files are kept as " + kept;
+    *message = in_lang<std::string>("рекорды начаты заново: десять пустых мест",
+                                    "the records are reset to ten empty places");
+    if (!kept.empty()) *message += lang_format("; старые файлы сохранены как %s", "; the old files are kept as %s", kept.c_str());
     return true;
 }

@@ -4,7 +4,6 @@
 #include "app/trace.h"
 #include "app/unwind.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "records/newplayer.h"
@@ -15,23 +14,14 @@
 #include "ui/wait.h"
 #include "ui/waits.h"
 
-namespace {
-
-constexpr Popup QUERY{196, 163, 444, 187, 14, 8, 199, 165, 441, 185};
-
-constexpr auto QUESTION = cp866::text("Хотите закончить игру [Y/N]?");
-
-
-}  // namespace
-
 void NewPlayer(int again) {
     WaitScope scope(Wait::ChangePlayer);
     Image saved;
-    open_popup(QUERY, saved);
-    outtextxy(320, 174, QUESTION);
+    open_popup(CHANGE_PLAYER_QUERY, saved);
+    outtextxy(320, 174, CHANGE_PLAYER_QUESTION);
     // The window's two rightmost columns and two lowest rows count as outside.
     bool yes = answer_yes_no(196, 442, 163, 185);
-    close_popup(QUERY, saved);
+    close_popup(CHANGE_PLAYER_QUERY, saved);
 
     if (yes) {
         // At the pause after a deal's scoring the deal counts as played, and

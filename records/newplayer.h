@@ -2,4 +2,12 @@
 // `again` argument. On yes it throws BackToSignIn (app/unwind.h).
 #pragma once
 
+#include "app/texts.h"
+#include "ui/popup.h"
+
+inline constexpr Popup CHANGE_PLAYER_QUERY{196, 163, 444, 187, 14, 8, 199, 165, 441, 185};
+// The question, in the small font at size 5.
+inline constexpr auto CHANGE_PLAYER_QUESTION =
+    words("Хотите закончить игру [Y/N]?", "End this game [Y/N]?");
+
 void NewPlayer(int again);

@@ -6,6 +6,7 @@
 #include "cards_pic.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/language.h"
 #include "platform/textfile.h"
 #include "qortext_hlp.h"
 #include "records/sums.h"
@@ -16,7 +17,9 @@ namespace {
 // error beside the message of the design, which names the file alone.
 dos::TextFile* open_checked(const char* name) {
     dos::TextFile* f = dos::fopen(name, "r");
-    if (!f) std::fprintf(stderr, "qor: cannot open '%s': %s\n", name, dos::open_error());
+    if (!f)
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("не удалось открыть '%s': %s", "cannot open '%s': %s", name, dos::open_error()).c_str());
     return f;
 }
 
@@ -55,7 +58,7 @@ void Protect() {
 
 void Error(const char* name) {
     static constexpr auto MESSAGE = cp866::text("\nОшибка в структуре файла '%s' !\n\a");
-    dos::printf(MESSAGE, name);
+    dos::printf(in_lang<const char*>(MESSAGE, "\nThe file '%s' is damaged!\n\a"), name);
     ERROR = 1;
     // The files the checks had open are closed as the program ends.
     dos::fcloseall();

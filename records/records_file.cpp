@@ -6,7 +6,6 @@
 #include "app/globals.h"
 #include "app/trace.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/textfile.h"
@@ -47,11 +46,9 @@ bool save_records() {
 // Tells the player that the records could not be saved, in a window over
 // the table, until a key or a click; the game then goes on.
 void SaveFailed() {
-    static constexpr auto TEXT = cp866::text("Не удалось сохранить рекорды");
-    static constexpr Popup WINDOW{196, 163, 444, 187, 14, 4, 199, 165, 441, 185};
     Image saved;
-    open_popup(WINDOW, saved);
-    outtextxy(320, 175, TEXT);
+    open_popup(SAVE_FAILED_WINDOW, saved);
+    outtextxy(320, 175, SAVE_FAILED_TEXT);
     dos::delay(100);
     {
         WaitScope scope(Wait::SaveFailed);
@@ -60,7 +57,7 @@ void SaveFailed() {
         int x = 0, y = 0;
         if (wait_input(x, y) == 0) bioskey(0);  // the key is used up
     }
-    close_popup(WINDOW, saved);
+    close_popup(SAVE_FAILED_WINDOW, saved);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "display/table.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "records/input_str.h"
@@ -26,14 +25,6 @@
 #include "ui/windows.h"
 
 namespace {
-
-constexpr auto HEADER = cp866::text("         Имя            Игры   Победы  Рейтинг");
-constexpr auto NEW_PLAYER = cp866::text("Новый игрок");
-constexpr auto PROMPT = cp866::text("Кто Вы ?");
-constexpr auto ASK_NAME = cp866::text("Как Вас зовут ?");
-constexpr auto ASK_NEW_PASSWORD = cp866::text("Введите Ваш пароль");
-constexpr auto REMEMBER = cp866::text("Запомните его !");
-constexpr auto ASK_PASSWORD = cp866::text("Введите пароль");
 
 // Rows 0..9 are the places of REC; row 10 is the gap above "Новый игрок".
 constexpr int GAP_ROW = 10, NEW_ROW = SIGNIN_NEW_ROW;
@@ -70,7 +61,7 @@ void out_place(int i) {
 
 void out_sign_in() {
     // The title is stored scrambled; only a private copy is made readable.
-    const auto title = readable(TITLE_SIGNIN);
+    const std::string title = readable_in_lang(TITLE_SIGNIN, TITLE_SIGNIN_EN);
 
     clrscr();
     setbkcolor(1);
@@ -78,7 +69,7 @@ void out_sign_in() {
     setfillstyle(SOLID_FILL, 2);
     bar(180, 10, 459, 48);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
-    outtextxy(320, 26, title.data());
+    outtextxy(320, 26, title.c_str());
     rectangle(0, 0, 639, 349);
     rectangle(180, 10, 459, 48);
     setfillstyle(SOLID_FILL, 0);
@@ -87,9 +78,9 @@ void out_sign_in() {
 
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setcolor(7);
-    outtextxy(320, 76, HEADER);
+    outtextxy(320, 76, SIGNIN_HEADER);
     for (int i = 0; i < 10; ++i) out_place(i);
-    outtextxy(320, signin_row_y(NEW_ROW), NEW_PLAYER);
+    outtextxy(320, signin_row_y(NEW_ROW), SIGNIN_NEW_PLAYER);
 }
 
 // Waits for one key or one click with "Кто Вы ?" blinking white and red.
@@ -97,7 +88,7 @@ void out_sign_in() {
 int next_input(int& click, int& x, int& y) {
     click = wait_input_blinking(x, y, BLINK_MS, [](bool on) {
         setcolor(on ? 15 : 4);
-        outtextxy(320, 312, PROMPT);
+        outtextxy(320, 312, SIGNIN_PROMPT);
     });
     return click == 0 ? bioskey(0) / 256 : 0;
 }
@@ -145,7 +136,7 @@ void choose_row(int& row) {
         if (!chosen) continue;
 
         setcolor(7);
-        outtextxy(320, 312, PROMPT);  // the prompt goes while a field is open
+        outtextxy(320, 312, SIGNIN_PROMPT);  // the prompt goes while a field is open
         // An empty place, reached only by a click, keeps the mark and no more.
         if (row == NEW_ROW || !place_empty(row)) return;
     }
@@ -161,13 +152,13 @@ void out_field(int left, int right, int label_x, const char* label) {
 
 // A new player's name and password; false when he cancels.
 bool sign_in_new() {
-    out_field(125, 306, 214, ASK_NAME);
+    out_field(125, 306, 214, SIGNIN_ASK_NAME);
     const std::string name = InputStr(18, 23, 20);
     if (name.empty()) return false;
     std::memcpy(PLAYER.name, name.data(), 20);
     PLAYER.name[20] = 0;
 
-    out_field(382, 480, 430, ASK_NEW_PASSWORD);
+    out_field(382, 480, 430, SIGNIN_ASK_NEW_PASSWORD);
     {
         WipedChars<PASSWORD_FIELD> typed;
         if (!input_password(50, 23, typed.chars)) return false;
@@ -182,14 +173,14 @@ bool sign_in_new() {
     trace_signin(true, -1);
 
     setcolor(4);
-    outtextxy(430, 333, REMEMBER);
+    outtextxy(430, 333, SIGNIN_REMEMBER);
     getch();
     return true;
 }
 
 // A returning player on place r; false on a wrong or cancelled password.
 bool sign_in_returning(int r) {
-    out_field(270, 368, 320, ASK_PASSWORD);
+    out_field(270, 368, 320, SIGNIN_ASK_PASSWORD);
     char stored[sizeof PLAYER.password] = {};
     {
         WipedChars<PASSWORD_FIELD> typed;
@@ -253,8 +244,8 @@ void Begin1() {
     floodfill(2, 2, 14);
     setcolor(3);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    outtextxy(572, 239, T4);
+    outtextxy(572, 239, label_in_lang(T4, T4_EN));
     setcolor(14);
-    outtextxy(574, 274, T9);
+    outtextxy(574, 274, label_in_lang(T9, T9_EN));
     OutRating();
 }

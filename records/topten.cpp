@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr Popup TOPTEN{140, 105, 500, 245, 14, 8, 145, 110, 495, 240};
-
 void draw_row(int r, const PlayerRecord& rec, bool player) {
     const int y = 137 + 10 * r;
     char s[48];
@@ -48,7 +46,7 @@ void TopTen(int again) {
     take_buffer(TOPTEN, saved);
     mouse_show(0);
     // The stored heading stays scrambled; a copy is made readable.
-    const auto heading = readable(TITLE_TOPTEN);
+    const std::string heading = readable_in_lang(TITLE_TOPTEN, TITLE_TOPTEN_EN);
     // The player's row, by his running rating; the last row when he ranks
     // below all ten.
     const int q = record_place(RATING, PLAYER.games, PLAYER.wins);
@@ -57,7 +55,7 @@ void TopTen(int again) {
     rows[q].rating = RATING;
 
     open_box(TOPTEN, saved);
-    outtextxy(320, 121, heading.data());
+    outtextxy(320, 121, heading.c_str());
     for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
     dos::delay(100);
     mouse_show(1);

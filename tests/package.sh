@@ -35,6 +35,7 @@ app_id=$(basename "$(ls "$root"/usr/share/metainfo/*.metainfo.xml)" .metainfo.xm
     ./usr/share/doc/qor/copyright ./usr/share/games/qor/cards.pic ./usr/share/games/qor/qor.sav \
     ./usr/share/games/qor/qor.sum ./usr/share/games/qor/qortext.hlp \
     ./usr/share/icons/hicolor/scalable/apps/qor.svg ./usr/share/man/man6/qor.6.gz \
+    ./usr/share/man/ru/man6/qor.6.gz \
     "./usr/share/metainfo/$app_id.metainfo.xml"
   for size in 16 22 24 32 48 64 128 256; do
     echo "./usr/share/icons/hicolor/${size}x${size}/apps/qor.png"
@@ -81,15 +82,20 @@ for url in $shots; do
   [ "$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')" = 00000500000003c0 ] || fail "$png is not 1280 x 960"
 done
 
-# The manual page: no complaint from man, every option of --help in it, the
-# version at its foot.
-man_page=$root/usr/share/man/man6/qor.6.gz
-MANWIDTH=100 man --warnings -E UTF-8 -l "$man_page" >"$tmp/man.txt" 2>"$tmp/man.err"
-[ ! -s "$tmp/man.err" ] || { cat "$tmp/man.err"; fail "man reports problems"; }
-for option in $("$build/game/qor" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
-  grep -Eq -- "^ *$option( |$)" "$tmp/man.txt" || fail "the manual page lacks $option"
+# The manual pages, English and Russian: no complaint from man, every option
+# of that language's --help in it, the version at its foot.
+for lang in en ru; do
+  man_page=$root/usr/share/man/man6/qor.6.gz
+  [ "$lang" = en ] || man_page=$root/usr/share/man/$lang/man6/qor.6.gz
+  MANWIDTH=100 man --warnings -E UTF-8 -l "$man_page" >"$tmp/man.txt" 2>"$tmp/man.err"
+  [ ! -s "$tmp/man.err" ] || { cat "$tmp/man.err"; fail "man reports problems ($lang)"; }
+  options=$("$build/game/qor" --lang "$lang" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+  [ -n "$options" ] || fail "qor --lang $lang --help lists no options"
+  for option in $options; do
+    grep -Eq -- "^ *$option( |$)" "$tmp/man.txt" || fail "the $lang manual page lacks $option"
+  done
+  grep -q "qor $version" "$tmp/man.txt" || fail "the $lang manual page does not name version $version"
 done
-grep -q "qor $version" "$tmp/man.txt" || fail "the manual page does not name version $version"
 
 # The installed command, in a player's home: its version, then headless to
 # the title screen, the very screen the metainfo's first screenshot shows.

@@ -1,13 +1,15 @@
-// The help: its text read from qortext.hlp, and the window that shows it
-// page by page.
+// The help: its Russian text read from qortext.hlp, its English text carried
+// in the program, and the window that shows them page by page.
 #include <cstring>
 
 #include "app/globals.h"
+#include "app/language.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/textfile.h"
+#include "qortext_en.h"
 #include "ui/help.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
@@ -19,7 +21,8 @@ namespace {
 
 constexpr Popup HELP{145, 100, 495, 250, 14, 8, 152, 105, 488, 245};
 
-constexpr auto TITLE = cp866::text("Справка");
+constexpr auto TITLE_RU = cp866::text("Справка");
+constexpr const char* TITLE_EN = "Help";
 
 constexpr int HEADINGS = 4, LINES = 67;
 constexpr int PAGES = 6;
@@ -32,11 +35,11 @@ void show_page(int page) {
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     setfillstyle(SOLID_FILL, 14);
-    bar(160, 115, 481, 237);
+    bar(HELP_AREA_LEFT, HELP_AREA_TOP, HELP_AREA_RIGHT, HELP_AREA_BOTTOM);
     setcolor(8);
     const int top = page == 0 ? 150 : 125;
     for (int l = FIRST[page]; l <= LAST[page]; ++l)
-        outtextxy(161, top + 10 * (l - FIRST[page]), TEXT[l]);
+        outtextxy(HELP_AREA_LEFT + 1, top + 10 * (l - FIRST[page]), help_line(l));
 
     setfillstyle(SOLID_FILL, 4);
     bar(260, 240, 310, 250);
@@ -81,6 +84,8 @@ void read_text(dos::TextFile* f) {
     }
 }
 
+const char* help_line(int line) { return in_lang(TEXT[line], HELP_EN[line]); }
+
 void Help(int again) {
     WaitScope scope(Wait::Help);
     Image saved;
@@ -88,7 +93,8 @@ void Help(int again) {
     setfillstyle(SOLID_FILL, 3);
     bar(285, 100, 355, 112);
     setcolor(8);
-    outtextxy(320, 105, TITLE);
+    const char* const title_ru = TITLE_RU;
+    outtextxy(320, 105, in_lang(title_ru, TITLE_EN));
 
     int page = 0;
     for (;;) {

@@ -5,7 +5,6 @@
 // the top ten belong to the records' screens, a layer above this one.
 #include "app/globals.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "ui/hooks.h"
 #include "ui/menu.h"
@@ -18,24 +17,15 @@
 
 namespace {
 
-constexpr Popup MENU{220, 126, 418, 219, 14, 8, 224, 128, 414, 216};
-
-// Every label is 20 characters, so that the centred lines start at about the
-// same x in the proportional font.
-constexpr auto HELP_ITEM = cp866::text(" F1  Справка        ");
-constexpr auto PLAYER_ITEM = cp866::text(" F2  Поменять игрока");
-constexpr auto SOUND_ON = cp866::text(" F3  Звук включен   ");
-constexpr auto SOUND_OFF = cp866::text(" F3  Звук выключен  ");
-constexpr auto TOPTEN_ITEM = cp866::text(" F4  Десятка лучших ");
-constexpr auto EXIT_ITEM = cp866::text("F10  Выход          ");
-
 constexpr int length(const char* s) {
     int n = 0;
     while (s[n] != 0) ++n;
     return n;
 }
-static_assert(length(HELP_ITEM) == 20 && length(PLAYER_ITEM) == 20 && length(SOUND_ON) == 20 &&
-              length(SOUND_OFF) == 20 && length(TOPTEN_ITEM) == 20 && length(EXIT_ITEM) == 20);
+constexpr bool twenty(TextPair p) { return length(p.ru) == 20; }
+static_assert(twenty(MENU_HELP.pair()) && twenty(MENU_PLAYER.pair()) &&
+              twenty(MENU_SOUND_ON.pair()) && twenty(MENU_SOUND_OFF.pair()) &&
+              twenty(MENU_TOPTEN.pair()) && twenty(MENU_EXIT.pair()));
 
 // XOR: a second put on the same line takes the highlight off again.
 void highlight(int k) {
@@ -43,15 +33,15 @@ void highlight(int k) {
     putimage(232, menu_bar_y(k), BAR1, XOR_PUT);
 }
 
-const char* sound_label() { return SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str(); }
+const char* sound_label() { return SND == 1 ? MENU_SOUND_ON.c_str() : MENU_SOUND_OFF.c_str(); }
 
 const char* label(int k) {
     switch (k) {
-        case 0: return HELP_ITEM;
-        case 1: return PLAYER_ITEM;
+        case 0: return MENU_HELP;
+        case 1: return MENU_PLAYER;
         case 2: return sound_label();
-        case 3: return TOPTEN_ITEM;
-        default: return EXIT_ITEM;
+        case 3: return MENU_TOPTEN;
+        default: return MENU_EXIT;
     }
 }
 
@@ -73,7 +63,7 @@ bool inside(int x, int y, int l, int t, int r, int b) {
 
 void OFsnd(int item) {
     mouse_show(0);
-    SND = static_cast<i16>((SND + 1) % 2);
+    switch_sound();
     setfillstyle(SOLID_FILL, 14);
     bar(232, menu_bar_y(2), 408, menu_bar_y(2) + 13);
     setcolor(8);

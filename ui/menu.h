@@ -2,10 +2,26 @@
 // in place; `item` is the highlighted item, whose highlight it puts back.
 #pragma once
 
+#include "app/texts.h"
+#include "ui/popup.h"
+
+inline constexpr Popup MENU{220, 126, 418, 219, 14, 8, 224, 128, 414, 216};
+
 // The menu's five items, 0 help, 1 change of player, 2 sound, 3 top ten,
 // 4 exit: item k's text is centred on row menu_item_y(k), its highlight bar
 // has its top on row menu_bar_y(k).
 constexpr int menu_item_y(int k) { return 142 + 14 * k; }
 constexpr int menu_bar_y(int k) { return menu_item_y(k) - 5; }
+
+// The items' labels. The Russian ones are 20 characters each, so that the
+// centred lines start at about the same x in the proportional font and the
+// hot keys stand in a column; each English one is padded with spaces to the
+// width of its Russian one, so that it starts where that one does.
+inline constexpr auto MENU_HELP = words(" F1  Справка        ", " F1  Help           ");
+inline constexpr auto MENU_PLAYER = words(" F2  Поменять игрока", " F2  Change player   ");
+inline constexpr auto MENU_SOUND_ON = words(" F3  Звук включен   ", " F3  Sound on       ");
+inline constexpr auto MENU_SOUND_OFF = words(" F3  Звук выключен  ", " F3  Sound off       ");
+inline constexpr auto MENU_TOPTEN = words(" F4  Десятка лучших ", " F4  Top ten        ");
+inline constexpr auto MENU_EXIT = words("F10  Выход          ", "F10  Exit            ");
 
 void OFsnd(int item);

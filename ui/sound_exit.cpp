@@ -3,30 +3,24 @@
 #include "app/texts.h"
 #include "app/trace.h"
 #include "platform/bios.h"
-#include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/popup.h"
+#include "ui/sound_exit.h"
 #include "ui/wait.h"
 #include "ui/waits.h"
 #include "ui/windows.h"
 
 namespace {
 
-constexpr Popup MESSAGE{256, 163, 384, 187, 14, 4, 259, 165, 381, 185};
-constexpr Popup QUERY{236, 163, 404, 187, 15, 8, 240, 166, 400, 184};
-
-constexpr auto SOUND_ON = cp866::text("Звук включен");
-constexpr auto SOUND_OFF = cp866::text("Звук выключен");
-
-
 // Asks once. Returns only on a no; a yes ends the program with the window
 // still on the screen (the shutdown puts the text screen back anyway).
 void ask(Image& saved) {
-    open_box(QUERY, saved);
-    outtextxy(320, 174, T10);
+    open_box(EXIT_QUERY, saved);
+    outtextxy(320, 174, label_in_lang(T10, T10_EN));
     // The window's two rightmost columns and two lowest rows count as outside.
     bool yes = answer_yes_no(236, 402, 163, 185);
     if (yes) {
@@ -36,17 +30,22 @@ void ask(Image& saved) {
         trace_exit();
         dos::exit(0);
     }
-    put_back(QUERY, saved);
+    put_back(EXIT_QUERY, saved);
 }
 
 }  // namespace
 
+void switch_sound() {
+    SND = static_cast<i16>((SND + 1) % 2);
+    plat::keep_sound(SND == 1);
+}
+
 void SoundOnOff(int again) {
     WaitScope scope(Wait::SoundMessage);
-    SND = static_cast<i16>((SND + 1) % 2);
+    switch_sound();
     Image saved;
-    open_popup(MESSAGE, saved);
-    outtextxy(320, 174, SND == 1 ? SOUND_ON.c_str() : SOUND_OFF.c_str());
+    open_popup(SOUND_MESSAGE, saved);
+    outtextxy(320, 174, SND == 1 ? SOUND_ON_MESSAGE.c_str() : SOUND_OFF_MESSAGE.c_str());
     dos::delay(100);
     mouse_show(1);
     flush_keys();
@@ -54,7 +53,7 @@ void SoundOnOff(int again) {
     // input, a pause drops it as it goes on.
     int x = 0, y = 0;
     wait_input(x, y);
-    close_popup(MESSAGE, saved);
+    close_popup(SOUND_MESSAGE, saved);
     if (again) continue_wait();
 }
 
@@ -67,7 +66,7 @@ void SoundOnOff(int again) {
 void ExON(int mode) {
     WaitScope scope(Wait::ExitQuery);
     Image saved;
-    take_buffer(QUERY, saved);
+    take_buffer(EXIT_QUERY, saved);
     for (;;) {
         ask(saved);
         if (mode != 2) break;

@@ -11,3 +11,7 @@ void Menu(int again);        // Esc, the right button
 void Help(int again);        // F1
 void SoundOnOff(int again);  // F3
 void ExON(int mode);         // F10: the exit query; mode 2 is its title-screen form
+
+// Turns the sound switch over (F3, the menu's line) and tells the platform,
+// which may keep it for the next start.
+void switch_sound();

@@ -12,6 +12,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
+#include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/surface.h"
 
@@ -57,7 +58,8 @@ void next_command() {
 void take_shot(const Command& c) {
     std::string error;
     if (!write_png(c.text.c_str(), screen(), &error))
-        fail_run("shot (" + player.name + " line " + std::to_string(c.line) + "): " + error);
+        fail_run(lang_format("снимок (%s, строка %d): %s", "shot (%s line %d): %s", player.name.c_str(), c.line,
+                             error.c_str()));
 }
 
 // Plays the script in a wait for input until one input has been handed over
@@ -140,7 +142,8 @@ struct ScriptInput : Input {
         if (play(deadline)) return;
         // The feeder has no pause to leave: nobody watches the virtual clock.
         if (handover::feed(virtual_now, until_input, 0)) return;
-        fail_run("the input script has ended while the game waits for input");
+        fail_run(in_lang<std::string>("сценарий ввода кончился, пока игра ждёт ввода",
+                                      "the input script has ended while the game waits for input"));
     }
 };
 
@@ -184,12 +187,16 @@ bool start_text(std::string_view text, std::string_view name, std::string* error
     ParseError pe;
     while (check.next(&c, &pe)) {
         if (c.op == Op::Shot && names_one_of(c.text, protected_files)) {
-            pe = ParseError{c.line, "shot would overwrite the game's file " + quoted_name(c.text)};
+            pe = ParseError{c.line, lang_format("снимок перезаписал бы файл игры %s",
+                                                "shot would overwrite the game's file %s",
+                                                quoted_name(c.text).c_str())};
             break;
         }
     }
     if (pe.line != 0) {
-        if (error) *error = "script " + player.name + " line " + std::to_string(pe.line) + ": " + pe.reason;
+        if (error)
+            *error = lang_format("сценарий %s, строка %d: %s", "script %s line %d: %s", player.name.c_str(), pe.line,
+                                 pe.reason.c_str());
         player = Player{};
         handover::reset();
         return false;
@@ -212,7 +219,9 @@ bool start(const BackendOptions& opt, std::string* error) {
     std::string reason;
     if (!read_file_bounded(opt.script.c_str(), MAX_SCRIPT_BYTES, FileKinds::RegularOrPipe, &bytes,
                            &reason)) {
-        if (error) *error = "cannot read script '" + opt.script + "': " + reason;
+        if (error)
+            *error = lang_format("не удалось прочитать сценарий '%s': %s", "cannot read script '%s': %s",
+                                 opt.script.c_str(), reason.c_str());
         return false;
     }
     return start_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

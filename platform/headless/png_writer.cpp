@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/language.h"
+
 namespace plat {
 
 bool write_png(const char* path, const Surface& s, std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "cannot write '" + std::string(path) + "': " + why;
+        if (error) *error = lang_format("не удалось записать '%s': %s", "cannot write '%s': %s", path, why.c_str());
         return false;
     };
 

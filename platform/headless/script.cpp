@@ -8,6 +8,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
+#include "platform/language.h"
 
 namespace plat::headless {
 namespace {
@@ -77,9 +78,9 @@ public:
         : name_(name), rest_(rest), args_(std::move(args)), cmd_(cmd), reason_(reason) {}
 
     bool key() {
-        if (args_.empty()) return fail("key needs a key name");
+        if (args_.empty()) return fail(in_lang<std::string>("key: нужно имя клавиши", "key needs a key name"));
         auto code = keys::named(args_[0]);
-        if (!code) return fail("unknown key " + quoted(args_[0]));
+        if (!code) return fail(lang_format("неизвестная клавиша %s", "unknown key %s", quoted(args_[0]).c_str()));
         cmd_->op = Op::Key;
         cmd_->code = *code;
         cmd_->count = 1;
@@ -88,26 +89,28 @@ public:
             std::optional<std::uint64_t> n;
             if (rep.size() >= 2 && (rep[0] == 'x' || rep[0] == 'X'))
                 n = number(rep.substr(1), std::numeric_limits<std::int32_t>::max());
-            if (!n || *n == 0) return fail("bad repeat " + quoted(rep) + " (want xN with N >= 1)");
+            if (!n || *n == 0) return fail(lang_format("неверный повтор %s (нужно xN, где N >= 1)", "bad repeat %s (want xN with N >= 1)",
+                                                 quoted(rep).c_str()));
             cmd_->count = static_cast<std::uint32_t>(*n);
         }
         return at_most(2);
     }
 
     bool text() {
-        if (rest_.empty()) return fail("text needs a string");
+        if (rest_.empty()) return fail(in_lang<std::string>("text: нужна строка", "text needs a string"));
         std::string bytes;
         for (std::size_t i = 0; i < rest_.size();) {
             std::size_t at = i;
             char32_t ch = cp866::next_utf8(rest_, i);
             bool broken = ch == 0xFFFD && rest_.substr(at, i - at) != "\xEF\xBF\xBD";
-            if (broken) return fail("broken UTF-8 in text");
+            if (broken) return fail(in_lang<std::string>("испорченный UTF-8 в тексте", "broken UTF-8 in text"));
             int b = cp866::from_unicode(ch);
             if (b < 0) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(ch));
-                return fail("character " + quoted(rest_.substr(at, i - at)) + " (" + hex +
-                            ") has no code page 866 code");
+                return fail(lang_format("у символа %s (%s) нет кода в кодовой странице 866",
+                                        "character %s (%s) has no code page 866 code",
+                                        quoted(rest_.substr(at, i - at)).c_str(), hex));
             }
             bytes += static_cast<char>(b);
         }
@@ -117,9 +120,10 @@ public:
     }
 
     bool alt() {
-        if (args_.empty()) return fail("alt needs a number 0..255");
+        if (args_.empty()) return fail(in_lang<std::string>("alt: нужно число 0..255", "alt needs a number 0..255"));
         auto n = number(args_[0], 255);
-        if (!n) return fail("alt needs a number 0..255, not " + quoted(args_[0]));
+        if (!n) return fail(lang_format("alt: нужно число 0..255, а не %s", "alt needs a number 0..255, not %s",
+                                         quoted(args_[0]).c_str()));
         cmd_->op = Op::Alt;
         cmd_->code = static_cast<std::uint16_t>(*n);
         return at_most(1);
@@ -138,31 +142,34 @@ public:
             std::string b = lower(args_[2]);
             if (b == "right") cmd_->buttons = 2;
             else if (b == "both") cmd_->buttons = 3;
-            else return fail("click button must be right or both, not " + quoted(args_[2]));
+            else return fail(lang_format("кнопка click должна быть right или both, а не %s",
+                                              "click button must be right or both, not %s", quoted(args_[2]).c_str()));
         }
         return at_most(3);
     }
 
     bool wait() {
-        if (args_.empty()) return fail("wait needs milliseconds");
+        if (args_.empty()) return fail(in_lang<std::string>("wait: нужны миллисекунды", "wait needs milliseconds"));
         auto n = number(args_[0], std::numeric_limits<std::int32_t>::max());
-        if (!n) return fail("wait needs milliseconds 0..2147483647, not " + quoted(args_[0]));
+        if (!n) return fail(lang_format("wait: нужны миллисекунды 0..2147483647, а не %s",
+                                         "wait needs milliseconds 0..2147483647, not %s", quoted(args_[0]).c_str()));
         cmd_->op = Op::Wait;
         cmd_->ms = static_cast<std::int64_t>(*n);
         return at_most(1);
     }
 
     bool shot() {
-        if (args_.empty()) return fail("shot needs a file name");
+        if (args_.empty()) return fail(in_lang<std::string>("shot: нужно имя файла", "shot needs a file name"));
         cmd_->op = Op::Shot;
         cmd_->text = std::string(args_[0]);
         return at_most(1);
     }
 
     bool seed(unsigned* out) {
-        if (args_.empty()) return fail("seed needs a number");
+        if (args_.empty()) return fail(in_lang<std::string>("seed: нужно число", "seed needs a number"));
         auto n = number(args_[0], std::numeric_limits<std::uint32_t>::max());
-        if (!n) return fail("seed needs a number 0..4294967295, not " + quoted(args_[0]));
+        if (!n) return fail(lang_format("seed: нужно число 0..4294967295, а не %s",
+                                         "seed needs a number 0..4294967295, not %s", quoted(args_[0]).c_str()));
         *out = static_cast<unsigned>(*n);
         return at_most(1);
     }
@@ -174,22 +181,22 @@ private:
     }
 
     bool at_most(std::size_t n) {
-        if (args_.size() > n) return fail("extra argument " + quoted(args_[n]));
+        if (args_.size() > n) return fail(lang_format("лишний аргумент %s", "extra argument %s", quoted(args_[n]).c_str()));
         return true;
     }
 
     bool coordinate(std::size_t i, int max, const char* axis) {
         auto n = number(args_[i], static_cast<std::uint64_t>(max));
         if (!n) {
-            return fail(std::string(axis) + " must be 0.." + std::to_string(max) + ", not " +
-                        quoted(args_[i]));
+            return fail(lang_format("%s должен быть 0..%d, а не %s", "%s must be 0..%d, not %s", axis, max,
+                                    quoted(args_[i]).c_str()));
         }
         (axis[0] == 'x' ? cmd_->x : cmd_->y) = static_cast<int>(*n);
         return true;
     }
 
     bool point() {
-        if (args_.size() < 2) return fail(std::string(name_) + " needs X and Y");
+        if (args_.size() < 2) return fail(lang_format("%s: нужны X и Y", "%s needs X and Y", std::string(name_).c_str()));
         return coordinate(0, SCREEN_W - 1, "x") && coordinate(1, SCREEN_H - 1, "y");
     }
 
@@ -234,7 +241,7 @@ bool ScriptReader::next(Command* out, ParseError* error) {
         bool is_seed = name == "seed";
         if (is_seed) {
             unsigned seed = 0;
-            if (!first_) reason = "seed must be the first command";
+            if (!first_) reason = in_lang<std::string>("seed должна быть первой командой", "seed must be the first command");
             else if ((ok = p.seed(&seed))) seed_ = seed;
         } else {
             if (name == "key") ok = p.key();
@@ -244,7 +251,7 @@ bool ScriptReader::next(Command* out, ParseError* error) {
             else if (name == "click") ok = p.click();
             else if (name == "wait") ok = p.wait();
             else if (name == "shot") ok = p.shot();
-            else reason = "unknown command " + quoted(word);
+            else reason = lang_format("неизвестная команда %s", "unknown command %s", quoted(word).c_str());
         }
         if (!ok) {
             *error = ParseError{line_no_, std::move(reason)};

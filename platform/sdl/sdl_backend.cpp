@@ -20,6 +20,7 @@
 #include "platform/sdl/cursor.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/geometry.h"
+#include "platform/language.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_title.h"
@@ -657,11 +658,14 @@ std::string no_window(const char* reason) {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string where;
-    if ((!x || !*x) && (!wayland || !*wayland)) where = "DISPLAY and WAYLAND_DISPLAY are not set";
+    if ((!x || !*x) && (!wayland || !*wayland))
+        where = in_lang<std::string>("DISPLAY и WAYLAND_DISPLAY не заданы", "DISPLAY and WAYLAND_DISPLAY are not set");
     if (x && *x) where = std::string("DISPLAY=") + x;
     if (wayland && *wayland) where += (where.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
-    return "no window could be opened (" + where + "; SDL: " + (reason && *reason ? reason : "no reason given") +
-           "); --headless runs the game without one";
+    const std::string sdl = reason && *reason ? reason : in_lang<std::string>("причина не названа", "no reason given");
+    return lang_format("не удалось открыть окно (%s; SDL: %s); с --headless игра идёт без окна",
+                       "no window could be opened (%s; SDL: %s); --headless runs the game without one",
+                       where.c_str(), sdl.c_str());
 }
 
 SteadyClock* clock_impl = nullptr;
@@ -684,6 +688,9 @@ bool start(const BackendOptions& opt, std::string* error) {
     // is left alone.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_drivers().c_str());
+    // Before SDL opens the display: SDL puts back the handler it found as it
+    // closes the display, which is when the late error arrives.
+    pass_over_events_to_vanished_windows();
     int failed;
     {
         // Each display library that finds no display says so on standard
@@ -695,8 +702,6 @@ bool start(const BackendOptions& opt, std::string* error) {
         if (error) *error = no_window(SDL_GetError());
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "x11") pass_over_events_to_vanished_windows();
     static Window window_store;
     window_store.fullscreen_at_start = opt.fullscreen;
     window_store.place_at_start = opt.place;

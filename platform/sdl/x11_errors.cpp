@@ -13,6 +13,7 @@ namespace plat::sdl {
 namespace {
 
 XErrorHandler before = nullptr;
+bool installed = false;
 
 int on_error(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
@@ -22,7 +23,8 @@ int on_error(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void pass_over_events_to_vanished_windows() {
-    if (before) return;  // already in place: chaining to itself would loop
+    if (installed) return;  // already in place: chaining to itself would loop
+    installed = true;
     before = XSetErrorHandler(on_error);
 }
 #else

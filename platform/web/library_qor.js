@@ -18,6 +18,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) { Module.qorPage.sleep(ms, forInput !== 0, wakeUp); });
   },
   qor_web_tone: function(at, hz, enabled) { Module.qorPage.tone(at, hz >>> 0, enabled !== 0); },
+  qor_web_kept_sound: function() { return Module.qorPage ? Module.qorPage.keptSound() : -1; },
+  qor_web_keep_sound: function(on) { if (Module.qorPage) Module.qorPage.keepSound(on !== 0); },
   qor_web_release_storage: function() { if (Module.qorPage) Module.qorPage.ended(); },
   qor_web_sync_storage__deps: ['$Asyncify', '$FS'],
   qor_web_sync_storage: function() {

@@ -24,6 +24,10 @@ void qor_web_sleep(int ms, int for_input);
 void qor_web_tone(double at_ms, unsigned hz, int enabled);
 // Writes the game directory to the browser's storage; returns once written.
 void qor_web_sync_storage();
+// The sound switch in the page's settings: 1 on, 0 off, -1 never switched.
+int qor_web_kept_sound();
+// Keeps the sound switch (1 on, 0 off) in the page's settings.
+void qor_web_keep_sound(int on);
 // The program will not write the browser's storage again: the page lets
 // another tab of the site have it.
 void qor_web_release_storage();

@@ -16,7 +16,8 @@
   if (params.get('seed')) args.push('--seed', String(parseInt(params.get('seed'), 10) || 0));
   if (params.get('sound') === '0') args.push('--no-sound');
 
-  // The page's settings, kept in the browser: the volume, 0..100.
+  // The page's settings, kept in the browser: the volume, 0..100, and the
+  // sound switch (F3) as the player left it.
   var SETTINGS_KEY = 'qor.settings';
   var settings = {};
   try {
@@ -28,6 +29,59 @@
   function saveSettings() {
     try { localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings)); } catch (e) { /* storage refused */ }
   }
+  // The language: ?lang=ru or ?lang=en (the player's choice, kept), else
+  // as kept, else Russian, the game as it was made. The program takes it at
+  // its start; the page's own texts follow at once.
+  var LANGS = ['ru', 'en'];
+  var askedLang = params.get('lang');
+  if (LANGS.indexOf(askedLang) >= 0 && settings.lang !== askedLang) {
+    settings.lang = askedLang;
+    saveSettings();
+  }
+  function lang() { return LANGS.indexOf(settings.lang) >= 0 ? settings.lang : 'ru'; }
+  args.push('--lang', lang());
+  var TEXTS = {
+    ru: {title: 'Qor — карточная игра', menu: 'Меню', help: 'Помощь', player: 'Игрок', sound: 'Звук',
+      topTen: 'Десятка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
+      startHere: 'Начать игру здесь', fullScreen: 'Во весь экран', volume: 'Громкость',
+      typeLabel: 'Текст для игры', other: 'English', otherLang: 'en',
+      otherTitle: 'The language of the game from its next start; the page\'s own at once',
+      busyTitle: 'Игра уже открыта в другой вкладке',
+      busyWhy: 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
+        'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
+        'здесь появится кнопка, чтобы начать.',
+      freeTitle: 'Игра в другой вкладке закрыта',
+      freeWhy: 'Теперь её можно начать здесь, с теми же рекордами.'},
+    en: {title: 'Qor — a card game', menu: 'Menu', help: 'Help', player: 'Player', sound: 'Sound',
+      topTen: 'Top ten', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
+      startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
+      typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
+      otherTitle: 'Язык игры со следующего запуска; язык страницы сразу',
+      busyTitle: 'The game is already open in another tab',
+      busyWhy: 'All tabs of this site share one table of records, so the game can be played in ' +
+        'only one of them. Play in that tab; once you close it or leave the game there, a button ' +
+        'to start will appear here.',
+      freeTitle: 'The game in the other tab has closed',
+      freeWhy: 'You can start it here now, with the same records.'},
+  };
+  function text(name) { return TEXTS[lang()][name]; }
+  // Shows a text in an element, which keeps its name for a change of language.
+  function say(el, name) {
+    el.dataset.text = name;
+    el.textContent = text(name);
+  }
+  // The page's own words in the language chosen.
+  function showTexts() {
+    document.documentElement.lang = lang();
+    document.title = text('title');
+    document.querySelectorAll('[data-text]').forEach(function(el) { el.textContent = text(el.dataset.text); });
+    document.getElementById('type').setAttribute('aria-label', text('typeLabel'));
+    var other = document.getElementById('lang');
+    other.textContent = text('other');
+    other.lang = text('otherLang');
+    other.title = text('otherTitle');
+  }
+
   function volume() {
     var v = Number(settings.volume);
     return isFinite(v) && v >= 0 && v <= 100 ? v : 100;
@@ -70,6 +124,14 @@
   var page = {
     // The program has been loaded: the page's keys and clicks are its.
     started: false,
+    // The sound switch: 1 on, 0 off, -1 never switched (the game's own start).
+    keptSound: function() {
+      return settings.sound === true ? 1 : settings.sound === false ? 0 : -1;
+    },
+    keepSound: function(on) {
+      settings.sound = on;
+      saveSettings();
+    },
     t0: performance.now(),
     queue: [],
     waker: null,
@@ -291,6 +353,17 @@
     toggleFullScreen();
     e.currentTarget.blur();
   });
+  // The other language, kept: the game running goes on as it is (a match is
+  // never cut short by it); its next start, a reload or "Play again", speaks
+  // the new one.
+  document.getElementById('lang').addEventListener('click', function(e) {
+    settings.lang = text('otherLang');
+    saveSettings();
+    args[args.indexOf('--lang') + 1] = lang();
+    showTexts();
+    e.currentTarget.blur();
+  });
+  showTexts();
 
   function mods(e) {
     var m = 0;
@@ -672,10 +745,8 @@
     bar.hidden = true;
     busy.hidden = false;
     busyStart.hidden = true;
-    busyTitle.textContent = 'Игра уже открыта в другой вкладке';
-    busyWhy.textContent = 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
-      'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
-      'здесь появится кнопка, чтобы начать.';
+    say(busyTitle, 'busyTitle');
+    say(busyWhy, 'busyWhy');
     navigator.locks.request(STORAGE_LOCK, function() {}).then(offerStart);
   }
   function lockHeld() {
@@ -689,8 +760,8 @@
         showBusy();
         return;
       }
-      busyTitle.textContent = 'Игра в другой вкладке закрыта';
-      busyWhy.textContent = 'Теперь её можно начать здесь, с теми же рекордами.';
+      say(busyTitle, 'freeTitle');
+      say(busyWhy, 'freeWhy');
       busyStart.hidden = false;
       busyStart.focus();
       offerCheck = setInterval(function() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -242,6 +243,16 @@ bool sync_storage() {
     return true;
 }
 
+// The sound switch, in the page's settings in the browser's storage.
+struct PageKeeper final : Keeper {
+    std::optional<bool> sound() override {
+        const int kept = qor_web_kept_sound();
+        if (kept < 0) return std::nullopt;
+        return kept != 0;
+    }
+    void keep_sound(bool on) override { qor_web_keep_sound(on ? 1 : 0); }
+} keeper_store;
+
 }  // namespace
 
 bool start(const BackendOptions& opt, std::string*) {
@@ -259,6 +270,7 @@ bool start(const BackendOptions& opt, std::string*) {
     b.video = &canvas_store;
     b.pointer = &canvas_store;
     b.speaker = &audio_store;
+    b.keeper = &keeper_store;
     install(b);
     set_storage_flusher(&sync_storage);
     running = true;

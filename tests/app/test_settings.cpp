@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/in_language.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,13 +74,18 @@ const ParseCase PARSE_CASES[] = {
     {"WindowSmallerThanTheLeast", "window_width = 100\nwindow_height = 600\n", Settings{}, "out of range"},
     {"WindowHuge", "window_width = 99999999\nwindow_height = 600\n", Settings{}, "out of range"},
     {"ManyProblemsInOneLine", "a\nb = c\nvolume = 200\nsound = off\n", with(false, 100), "line 1: not key = value (and 2 more)"},
+    {"English", "lang = en\n", [] { Settings s; s.lang = Lang::En; return s; }(), ""},
+    {"RussianChosen", "lang = ru\n", [] { Settings s; s.lang = Lang::Ru; return s; }(), ""},
+    {"LanguageUnknown", "lang = de\nvolume = 5\n", with(true, 5), "line 1: not ru or en"},
     {"Binary", "\x7f" "ELF\x02\x01\x01\xff\xfe", Settings{}, "line 1: not key = value"},
 };
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
+// The problems as the table words them, in English.
 TEST_P(SettingsParse, GivesWhatItCanAndTellsTheRestInOneLine) {
     const ParseCase& c = GetParam();
+    qor_test::InLanguage english(Lang::En);
     std::string problem = "stale";
     Settings got = parse_settings(c.text, &problem);
     EXPECT_EQ(got, c.want);
@@ -93,10 +100,23 @@ TEST_P(SettingsParse, GivesWhatItCanAndTellsTheRestInOneLine) {
 INSTANTIATE_TEST_SUITE_P(Texts, SettingsParse, ::testing::ValuesIn(PARSE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// In Russian, the game's first language, the same line is told in Russian.
+TEST(SettingsParseInRussian, TellsTheProblemInRussian) {
+    qor_test::InLanguage russian(Lang::Ru);
+    std::string problem;
+    parse_settings("a\nb = c\nvolume = 200\nlang = de\n", &problem);
+    EXPECT_EQ(problem, "строка 1: не вида ключ = значение (и ещё 3)");
+    parse_settings("sound = off\nlang = de\n", &problem);
+    EXPECT_EQ(problem, "строка 2: не ru и не en");
+}
+
 TEST(SettingsText, ReadsBackToTheSameSettings) {
     plat::WindowPlace full = placed(1024, 768, -1200, 0);
     full.fullscreen = true;
-    for (const Settings& s : {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full)}) {
+    Settings english = with(false, 30);
+    english.lang = Lang::En;
+    for (const Settings& s :
+         {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full), english}) {
         std::string problem;
         EXPECT_EQ(parse_settings(settings_text(s), &problem), s) << settings_text(s);
         EXPECT_EQ(problem, "");
@@ -180,10 +200,11 @@ TEST_F(SettingsFile, UnreadableOrHugeOrOddFilesGiveTheDefaultsAndOneWarning) {
         SettingsFound found;  // Unreadable: the program leaves the file alone
     };
     const Case cases[] = {
-        {huge, Settings{}, "larger than", SettingsFound::Unreadable},
+        {huge, Settings{}, "larger than 65536 bytes", SettingsFound::Unreadable},
         {folder, Settings{}, "directory", SettingsFound::Unreadable},
         {damaged, with(false, 100), "line 2", SettingsFound::Partly},
     };
+    qor_test::InLanguage english(Lang::En);
     for (const Case& c : cases) {
         std::string warning;
         SettingsFound found = SettingsFound::Whole;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/globals.h"
 #include "app/run_options.h"
 #include "app/startup.h"
+#include "app/language.h"
 #include "app/texts.h"
 #include "app/trace.h"
 #include "display/cards.h"
@@ -53,7 +55,7 @@ struct WatchedVideo : plat::Video {
 struct AfterBegin {
     bool ran = false;
     int begin = 0, show = 0, palette8 = -1, palette9 = -1, palette7 = -1;
-    std::vector<std::string> labels;
+    std::vector<std::string> labels, labels_en;
     std::set<int> cards;
     int pack_nodes = 0;
     Image rcard;
@@ -70,6 +72,7 @@ void begin_and_look() {
     after.palette9 = getpalette(9);
     after.palette7 = getpalette(7);
     for (const char* t : {T4, T5, T6, T7, T8, T9, T10}) after.labels.push_back(t);
+    for (const char* t : stored_labels(Lang::En)) after.labels_en.push_back(t);
     for (PackNode* p = PACK0; p; p = p->next) {
         after.cards.insert(p->rank * 4 + p->suit);
         ++after.pack_nodes;
@@ -83,9 +86,14 @@ void begin_and_look() {
 
 // The labels Begin makes readable in place, so that each test can start
 // with them stored as the program does.
-char* const LABELS[] = {T4, T5, T6, T7, T8, T9, T10};
-const std::size_t LABEL_SIZES[] = {sizeof T4, sizeof T5, sizeof T6, sizeof T7,
-                                   sizeof T8, sizeof T9, sizeof T10};
+// The Russian ones first, then the English ones.
+char* const LABELS[] = {T4,    T5,    T6,    T7,    T8,    T9,    T10,
+                        T4_EN, T5_EN, T6_EN, T7_EN, T8_EN, T9_EN, T10_EN};
+const std::size_t LABEL_SIZES[] = {sizeof T4,    sizeof T5,    sizeof T6,    sizeof T7,
+                                   sizeof T8,    sizeof T9,    sizeof T10,   sizeof T4_EN,
+                                   sizeof T5_EN, sizeof T6_EN, sizeof T7_EN, sizeof T8_EN,
+                                   sizeof T9_EN, sizeof T10_EN};
+constexpr std::size_t LABEL_COUNT = std::size(LABELS);
 
 // A copy of the game directory to start in, the headless backend with the
 // steps as input; the stored labels and the run options put back afterwards.
@@ -94,7 +102,7 @@ protected:
     void SetUp() override {
         reset_state();
         after = AfterBegin{};
-        for (std::size_t i = 0; i < 7; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
+        for (std::size_t i = 0; i < LABEL_COUNT; ++i) stored_.emplace_back(LABELS[i], LABEL_SIZES[i]);
         run_ = RUN;
         old_dir_ = fs::current_path();
         dir_ = fs::path(::testing::TempDir()) /
@@ -123,7 +131,9 @@ protected:
         plat::reset_input_state();
         plat::set_mouse_absent(false);
         free_pack();
-        for (std::size_t i = 0; i < 7; ++i) std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
+        for (std::size_t i = 0; i < LABEL_COUNT; ++i)
+            std::memcpy(LABELS[i], stored_[i].data(), LABEL_SIZES[i]);
+        LANG = Lang::Ru;
         RUN = run_;
         reset_state();
         fs::current_path(old_dir_);
@@ -141,16 +151,18 @@ protected:
 
     std::vector<std::string> trace() const { return qor_test::lines_of((dir_ / "trace.jsonl").string()); }
 
-    // Each label as Code makes it readable from its stored form.
-    std::vector<std::string> readable_labels() const {
+    // Each label of a language as Code makes it readable from its stored
+    // form, or as it is stored.
+    std::vector<std::string> labels(Lang lang, bool readable = true) const {
         std::vector<std::string> v;
-        for (const std::string& s : stored_) {
-            std::string copy = s;
-            Code(copy.data());
+        for (std::size_t i = lang == Lang::Ru ? 0 : 7, n = i + 7; i < n; ++i) {
+            std::string copy = stored_[i];
+            if (readable) Code(copy.data());
             v.emplace_back(copy.c_str());
         }
         return v;
     }
+    std::vector<std::string> readable_labels() const { return labels(Lang::Ru); }
 
     WatchedVideo video_;
     fs::path dir_, old_dir_;
@@ -172,6 +184,7 @@ TEST_F(StartUp, PreparesTheGameOnceAndTheShutdownUndoesIt) {
     ASSERT_TRUE(after.ran);
     EXPECT_EQ(after.begin, 1);
     EXPECT_EQ(after.labels, readable_labels()) << "each label is made readable once";
+    EXPECT_EQ(after.labels_en, labels(Lang::En, false)) << "the English labels stay as stored";
     EXPECT_EQ(after.pack_nodes, 36);
     EXPECT_EQ(after.cards.size(), 36u);
     EXPECT_EQ(after.rcard, overlay);
@@ -197,6 +210,20 @@ TEST_F(StartUp, PreparesTheGameOnceAndTheShutdownUndoesIt) {
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], R"({"ev":"start","seed":777})");
     EXPECT_EQ(qor_test::member(events[1], "ev").s, "shuffle") << "the title screen's shuffle";
+}
+
+// In English the start-up makes the English labels readable instead, and
+// the closing line is the English one.
+TEST_F(StartUp, InEnglishReadsTheEnglishLabelsAndClosesInEnglish) {
+    LANG = Lang::En;
+    steps({key(ENTER)});
+    std::string text;
+    EXPECT_EQ(run(&text), 0);
+    ASSERT_TRUE(after.ran);
+    EXPECT_EQ(after.labels_en, labels(Lang::En)) << "each English label is made readable once";
+    EXPECT_EQ(after.labels, labels(Lang::Ru, false)) << "the Russian labels stay as stored";
+    EXPECT_EQ(after.labels_en[1], "Your turn");
+    EXPECT_EQ(text, "\nMOUSE OK\n\n\nSee you at the table\n");
 }
 
 TEST_F(StartUp, WithoutAMouseDriverSaysNothingOfIt) {

@@ -1,12 +1,15 @@
 // The program's stored texts: scrambled with CODE1, made readable by Code.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/texts.h"
 #include "platform/cp866.h"
 
@@ -16,6 +19,9 @@ namespace {
 // keep their stored form as the program starts, whatever the tests run first.
 const std::string STORED_T4 = T4, STORED_T5 = T5, STORED_T6 = T6, STORED_T7 = T7,
                   STORED_T8 = T8, STORED_T9 = T9, STORED_T10 = T10;
+const std::string STORED_T4_EN = T4_EN, STORED_T5_EN = T5_EN, STORED_T6_EN = T6_EN,
+                  STORED_T7_EN = T7_EN, STORED_T8_EN = T8_EN, STORED_T9_EN = T9_EN,
+                  STORED_T10_EN = T10_EN;
 
 struct StoredText {
     const char* name;
@@ -41,13 +47,33 @@ const StoredText TEXTS[] = {
     {"INTRO_BOTTOM", INTRO_BOTTOM, sizeof INTRO_BOTTOM, 10, "Удачи Вам!"},
 };
 
+// The English forms, each of its own length.
+const StoredText TEXTS_EN[] = {
+    {"T4_EN", STORED_T4_EN, sizeof T4_EN, 5, "Trump"},
+    {"T5_EN", STORED_T5_EN, sizeof T5_EN, 9, "Your turn"},
+    {"T6_EN", STORED_T6_EN, sizeof T6_EN, 7, "My turn"},
+    {"T7_EN", STORED_T7_EN, sizeof T7_EN, 10, "Your trick"},
+    {"T8_EN", STORED_T8_EN, sizeof T8_EN, 8, "My trick"},
+    {"T9_EN", STORED_T9_EN, sizeof T9_EN, 11, "Your rating"},
+    {"T10_EN", STORED_T10_EN, sizeof T10_EN, 19, "Leave the game? Y/N"},
+    {"TITLE_SIGNIN_EN", TITLE_SIGNIN_EN, sizeof TITLE_SIGNIN_EN, 13, "A Game of Qor"},
+    {"TITLE_TOPTEN_EN", TITLE_TOPTEN_EN, sizeof TITLE_TOPTEN_EN, 13, "A Game of Qor"},
+    {"CLOSING_EN", CLOSING_EN, sizeof CLOSING_EN, 20, "See you at the table"},
+    {"INTRO_TITLE_EN", INTRO_TITLE_EN, sizeof INTRO_TITLE_EN, 8, "Play on!"},
+    {"INTRO_TOP_EN", INTRO_TOP_EN, sizeof INTRO_TOP_EN, 45,
+     "The game of Qor: one on one with the computer"},
+    {"INTRO_BOTTOM_EN", INTRO_BOTTOM_EN, sizeof INTRO_BOTTOM_EN, 10, "Good luck!"},
+};
+
 std::string readable(std::string s) {
     Code(s.data());
     return s;
 }
 
 TEST(StoredTexts, EachMakesItsWordingReadableAtItsLength) {
-    for (const StoredText& t : TEXTS) {
+    std::vector<StoredText> all(std::begin(TEXTS), std::end(TEXTS));
+    all.insert(all.end(), std::begin(TEXTS_EN), std::end(TEXTS_EN));
+    for (const StoredText& t : all) {
         SCOPED_TRACE(t.name);
         // strlen stops at the first 0: no stored byte before the end is 0.
         EXPECT_EQ(std::strlen(t.stored.c_str()), t.length);
@@ -86,6 +112,53 @@ TEST(StoredTexts, StoredFormAddsTheKeysInTurn) {
         EXPECT_STREQ(known[k].first, t.name);
         EXPECT_EQ(t.stored, known[k].second);
     }
+}
+
+// The English forms go by the same rule, the keys starting over after 15
+// characters there too: "Trump" is "T" 0x54 + 5 = 0x59, "r" 0x72 + 12 = 0x7E,
+// "u" 0x75 + 3 = 0x78, "m" 0x6D + 9 = 0x76, "p" 0x70 + 14 = 0x7E; the
+// sixteenth character of INTRO_TOP_EN, ":" 0x3A, takes the first key again:
+// 0x3F, and the seventeenth, the space 0x20, the second: 0x2C.
+TEST(StoredTexts, EnglishFormsAddTheSameKeys) {
+    EXPECT_EQ(STORED_T4_EN, "\x59\x7E\x78\x76\x7E");
+    ASSERT_EQ(std::strlen(INTRO_TOP_EN), 45u);
+    EXPECT_EQ(static_cast<unsigned char>(INTRO_TOP_EN[15]), 0x3F);
+    EXPECT_EQ(static_cast<unsigned char>(INTRO_TOP_EN[16]), 0x2C);
+}
+
+// The start-up makes readable the labels of one language, in the order
+// T4..T10 of the design, and the game shows the labels of the language it
+// speaks.
+TEST(StoredTexts, LabelsOfEachLanguageInTheirOrder) {
+    const std::array<char*, 7> ru = stored_labels(Lang::Ru), en = stored_labels(Lang::En);
+    const char* const ru_want[] = {T4, T5, T6, T7, T8, T9, T10};
+    const char* const en_want[] = {T4_EN, T5_EN, T6_EN, T7_EN, T8_EN, T9_EN, T10_EN};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(ru[i], ru_want[i]) << i;
+        EXPECT_EQ(en[i], en_want[i]) << i;
+    }
+    const Lang before = LANG;
+    LANG = Lang::Ru;
+    EXPECT_EQ(label_in_lang(T5, T5_EN), T5);
+    EXPECT_EQ(cp866::to_utf8(readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN)), "Удачи Вам!");
+    LANG = Lang::En;
+    EXPECT_EQ(label_in_lang(T5, T5_EN), T5_EN);
+    EXPECT_EQ(readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN), "Good luck!");
+    LANG = before;
+}
+
+// A text of a screen reads as the one of the language the game speaks.
+TEST(ScreenWords, ReadAsTheLanguageSpoken) {
+    static constexpr auto W = words("Выход", "Exit");
+    const Lang before = LANG;
+    LANG = Lang::Ru;
+    EXPECT_EQ(cp866::to_utf8(static_cast<const char*>(W)), "Выход");
+    LANG = Lang::En;
+    EXPECT_STREQ(W, "Exit");
+    EXPECT_STREQ(W.c_str(), "Exit");
+    EXPECT_EQ(cp866::to_utf8(W.pair().ru), "Выход");
+    EXPECT_STREQ(W.pair().en, "Exit");
+    LANG = before;
 }
 
 TEST(StoredTexts, CodeAppliedTwiceGarbles) {

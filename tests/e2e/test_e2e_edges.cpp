@@ -160,7 +160,7 @@ TEST_P(NonsenseScripts, AreRefusedInOneLineBeforeTheGameStarts) {
     script(dir, "s.txt", c.text);
     Result r = qor(dir, {"--script", "s.txt", "--trace", "t.jsonl"}, 30);
     EXPECT_EQ(r.status, 2);
-    const std::string head = "qor: script s.txt line " + std::to_string(c.line) + ": ";
+    const std::string head = "qor: сценарий s.txt, строка " + std::to_string(c.line) + ": ";
     EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err.substr(0, 200);
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
     EXPECT_LT(r.err.size(), 200u) << "the message quotes no more than a short piece";

@@ -55,7 +55,7 @@ TEST(HostileFiles, NoOutputMayTakeThePlaceOfAGameFile) {
     for (const char* c : cases) {
         Result r = limited(dir, std::string("--bot 1 ") + c);
         EXPECT_EQ(r.status, 2) << c << ": " << r.err;
-        EXPECT_NE(r.err.find("would overwrite one of the game's own files"), std::string::npos)
+        EXPECT_NE(r.err.find("так был бы перезаписан один из файлов самой игры"), std::string::npos)
             << c << ": " << r.err;
     }
     Result r = limited(dir, "--bot 1 --trace '" + abs + "/qor.sav'");
@@ -63,7 +63,7 @@ TEST(HostileFiles, NoOutputMayTakeThePlaceOfAGameFile) {
     script(dir, "shot.txt", "shot ../" + dir.filename().string() + "/qor.sav\n");
     r = limited(dir, "--script shot.txt");
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("shot would overwrite the game's file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("снимок перезаписал бы файл игры"), std::string::npos) << r.err;
     EXPECT_EQ(records_in(dir), before);
     EXPECT_FALSE(fs::exists(dir / "qor.sav.new"));
 
@@ -86,10 +86,10 @@ TEST(HostileFiles, InputsWithoutEndAreRefusedWithAMessage) {
         int status;
         const char* says;
     } scripts[] = {
-        {"--script /dev/zero", 2, "not a regular file"},
-        {"--script big.txt", 2, "larger than 16777216 bytes"},
-        {"--script .", 2, "is a directory"},
-        {"--script fifo", 3, "the input script has ended"},  // a pipe nobody writes: empty
+        {"--script /dev/zero", 2, "не обычный файл"},
+        {"--script big.txt", 2, "больше 16777216 байт"},
+        {"--script .", 2, "это каталог"},
+        {"--script fifo", 3, "сценарий ввода кончился"},  // a pipe nobody writes: empty
     };
     for (const Case& c : scripts) {
         Result r = limited(dir, c.args);
@@ -122,7 +122,7 @@ TEST(HostileFiles, InputsWithoutEndAreRefusedWithAMessage) {
         Result e = limited(g, "--bot 1");
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.out.find(file_error(d.name)), std::string::npos) << e.out;
-        EXPECT_NE(e.err.find(std::string("cannot open '") + d.name + "'"), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find(std::string("не удалось открыть '") + d.name + "'"), std::string::npos) << e.err;
     }
 }
 

@@ -124,17 +124,52 @@ TEST_F(Installed, ASecondStartWhileOneRunsIsRefused) {
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
+// The desktop entry's "Play in English": the launcher passes --lang en on to
+// the game, which keeps it (in the settings named from where the player
+// stands), and to the set-up, whose warning is then in English too.
+TEST_F(Installed, TheLanguageAskedForReachesTheGameAndTheSetUp) {
+    script(here_, "leave.txt", "key Esc\nkey y\n");
+    ASSERT_EQ(launch({"--headless", "--script", "leave.txt"}).status, 0);
+    // Records that fail their sum: the set-up leaves them, with a warning.
+    std::string sav = read(user_dir() / "qor.sav");
+    sav[5] = static_cast<char>(sav[5] + 1);
+    std::ofstream(user_dir() / "qor.sav", std::ios::binary) << sav;
+
+    Result r = launch({"--lang", "en", "--headless", "--script", "leave.txt", "--settings", "kept"});
+    EXPECT_EQ(r.status, 1) << "the game refuses the records";
+    EXPECT_NE(r.err.find("datagen: warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("The file 'qor.sav' is damaged!"), std::string::npos) << r.out;
+    EXPECT_NE(read(here_ / "kept").find("\nlang = en\n"), std::string::npos);
+
+    r = launch({"--headless", "--script", "leave.txt"});
+    EXPECT_NE(r.err.find("datagen: предупреждение: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Ошибка в структуре файла 'qor.sav' !"), std::string::npos) << r.out;
+}
+
 TEST_F(Installed, PutsEachPartWhereALinuxUserExpectsIt) {
     for (const char* f :
          {"bin/qor", "libexec/qor/qor", "libexec/qor/qor-datagen", "share/qor/distributed/cards.pic",
           "share/qor/distributed/qortext.hlp", "share/qor/distributed/qor.sav",
           "share/qor/distributed/qor.sum", "share/applications/qor.desktop",
           "share/icons/hicolor/scalable/apps/qor.svg", "share/icons/hicolor/48x48/apps/qor.png",
-          "share/man/man6/qor.6"})
+          "share/man/man6/qor.6", "share/man/ru/man6/qor.6"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
     const std::string entry = read(prefix_ / "share/applications/qor.desktop");
     EXPECT_NE(entry.find("\nExec=qor\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=qor\n"), std::string::npos);
+    // The actions to play in either language, through the same command.
+    EXPECT_NE(entry.find("\nActions=english;russian;\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\n[Desktop Action english]\nName=Play in English\nName[ru]=Играть по-английски\n"
+                         "Exec=qor --lang en\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\n[Desktop Action russian]\nName=Play in Russian\nName[ru]=Играть по-русски\n"
+                         "Exec=qor --lang ru\n"),
+              std::string::npos)
+        << entry;
+    // The manual in each language: the Russian one in Russian.
+    EXPECT_NE(read(prefix_ / "share/man/ru/man6/qor.6").find(".SH ПАРАМЕТРЫ\n"), std::string::npos);
+    EXPECT_NE(read(prefix_ / "share/man/man6/qor.6").find(".SH OPTIONS\n"), std::string::npos);
     EXPECT_EQ((fs::status(prefix_ / "bin/qor").permissions() & fs::perms::owner_exec),
               fs::perms::owner_exec);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -33,8 +35,8 @@ TEST(Settings, TheSoundSwitchIsKeptAndADamagedLineIsPassedOverWithOneWarning) {
     ASSERT_EQ(r.status, 0) << r.err;
     // One line for the whole file, naming it and the first line it passed over.
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_NE(r.err.find("settings: line 3"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("(and 2 more)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings: строка 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(и ещё 2)"), std::string::npos) << r.err;
     // The switch started off as kept, F3 turned it on; the rest as it was.
     const std::string kept = read(dir / "settings");
     EXPECT_EQ(value_of(kept, "sound"), "on") << kept;
@@ -58,6 +60,22 @@ TEST(Settings, AFileThatIsNoSettingsFileStartsTheGameWithTheDefaults) {
     EXPECT_NE(r.err.find("folder"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find(closing_line()), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir / "folder")) << "what is no settings file is left alone";
+}
+
+// The language asked for is the player's choice from then on; a start
+// without --lang keeps it.
+TEST(Settings, TheLanguageChosenIsKeptForTheNextStarts) {
+    fs::path dir = game_dir();
+    script(dir, "s.txt", SWITCH_AND_LEAVE);
+    const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
+        {{"--lang", "en"}, "en"}, {{}, "en"}, {{"--lang", "ru"}, "ru"}, {{}, "ru"}};
+    for (const auto& [extra, kept] : runs) {
+        std::vector<std::string> args{"--script", "s.txt", "--settings", "settings"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = qor(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_of(read(dir / "settings"), "lang"), kept) << testing::PrintToString(extra);
+    }
 }
 
 // Headless runs and self-play are reproducible: the player's own settings

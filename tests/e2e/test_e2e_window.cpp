@@ -90,7 +90,7 @@ TEST(NoDisplay, SaysSoInOneLineAndEnds) {
         std::vector<std::string> env;
         std::string named;  // what the message says was asked for
     } cases[] = {
-        {"no display set", {"DISPLAY=", "WAYLAND_DISPLAY="}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+        {"no display set", {"DISPLAY=", "WAYLAND_DISPLAY="}, "DISPLAY и WAYLAND_DISPLAY не заданы"},
         {"a display no server answers", {"DISPLAY=" + nobody, "WAYLAND_DISPLAY="}, "DISPLAY=" + nobody},
         {"a Wayland display that is not there", {"DISPLAY=", "WAYLAND_DISPLAY=qor-none-0"}, "WAYLAND_DISPLAY=qor-none-0"},
     };
@@ -109,11 +109,21 @@ TEST(NoDisplay, SaysSoInOneLineAndEnds) {
         EXPECT_EQ(r.out, "") << "nothing of the game is shown";
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-        EXPECT_EQ(r.err.rfind("qor: no window could be opened (", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("qor: не удалось открыть окно (", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("SDL: "), std::string::npos) << "SDL's reason: " << r.err;
         EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     }
+    // In English when English is asked for.
+    Result r = run({QOR_PROGRAM, "--lang", "en"}, game_dir(),
+                   {"DISPLAY=", "WAYLAND_DISPLAY=",
+                    fs::exists("/dev/dri") ? "SDL_VIDEODRIVER=x11,wayland" : "SDL_VIDEODRIVER=",
+                    "LSAN_OPTIONS=print_suppressions=0:suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"},
+                   20);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("qor: no window could be opened (DISPLAY and WAYLAND_DISPLAY are not set; SDL: ", 0), 0u)
+        << r.err;
+    EXPECT_TRUE(r.err.ends_with("); --headless runs the game without one\n")) << r.err;
 }
 
 // The processor time a process has used so far, in clock ticks (user and

@@ -18,6 +18,7 @@
 #include "platform/core.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
+#include "tests/support/in_language.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(Headless, UsedUpScriptEndsTheProgramWithoutShutdown) {
     ::testing::internal::CaptureStderr();
     expect_end([] { dos::idle(); });
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "qor: the input script has ended while the game waits for input\n");
+    EXPECT_EQ(err, "qor: сценарий ввода кончился, пока игра ждёт ввода\n");
 
     // A finite deadline ends it as well, and so does bioskey(0).
     ::testing::internal::CaptureStderr();
@@ -230,7 +231,7 @@ TEST_F(Headless, FeederTakesOverWhenTheScriptIsUsedUp) {
     EXPECT_EQ(fed, 2);
     ::testing::internal::CaptureStderr();
     expect_end([] { dos::idle(); });  // the feeder has nothing more
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("script has ended"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("сценарий ввода кончился"), std::string::npos);
 }
 
 // The screen as RGB triples, read back by libpng.
@@ -298,7 +299,7 @@ TEST_F(Headless, ShotThatCannotBeWrittenEndsTheProgram) {
     expect_end([] { dos::idle(); });
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing/dir/x.png"), std::string::npos) << err;
-    EXPECT_NE(err.find("line 1"), std::string::npos) << err;
+    EXPECT_NE(err.find("строка 1"), std::string::npos) << err;
 }
 
 TEST_F(Headless, StartReadsTheScriptFileAndItsSeed) {
@@ -328,7 +329,12 @@ TEST_F(Headless, StartRefusesABadScript) {
     opt.script = path;
     std::string error;
     EXPECT_FALSE(hl::start(opt, &error));
-    EXPECT_EQ(error, "script " + path + " line 3: unknown key 'Nope'");
+    EXPECT_EQ(error, "сценарий " + path + ", строка 3: неизвестная клавиша 'Nope'");
+    {
+        qor_test::InLanguage english(Lang::En);
+        EXPECT_FALSE(hl::start(opt, &error));
+        EXPECT_EQ(error, "script " + path + " line 3: unknown key 'Nope'");
+    }
 
     opt.script = file("absent.qs");
     error.clear();

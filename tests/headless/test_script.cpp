@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/in_language.h"
+
 namespace {
 
 using plat::headless::Command;
@@ -149,7 +151,9 @@ struct Bad {
     const char* reason;  // a part of the reason
 };
 
+// The reasons as the table words them, in English.
 TEST(ScriptParse, RefusesBadLinesWithLineAndReason) {
+    qor_test::InLanguage english(Lang::En);
     const Bad cases[] = {
         {"jump 1 2", 1, "unknown command 'jump'"},
         {"# ok\nkey Esc\nkeys Esc", 3, "unknown command 'keys'"},
@@ -204,6 +208,23 @@ TEST(ScriptParse, RefusesBadLinesWithLineAndReason) {
         EXPECT_EQ(e.line, b.line) << b.script;
         EXPECT_NE(e.reason.find(b.reason), std::string::npos)
             << b.script << ": got '" << e.reason << "'";
+    }
+}
+
+// In Russian, the game's first language, the reasons are Russian.
+TEST(ScriptParse, RefusesBadLinesInRussian) {
+    qor_test::InLanguage russian(Lang::Ru);
+    const Bad cases[] = {
+        {"jump 1 2", 1, "неизвестная команда 'jump'"},
+        {"move 640 0", 1, "x должен быть 0..639, а не '640'"},
+        {"key Esc\nseed 1", 2, "seed должна быть первой командой"},
+    };
+    for (const Bad& b : cases) {
+        Script s;
+        ParseError e;
+        EXPECT_FALSE(parse_script(b.script, &s, &e)) << b.script;
+        EXPECT_EQ(e.line, b.line) << b.script;
+        EXPECT_EQ(e.reason, b.reason) << b.script;
     }
 }
 

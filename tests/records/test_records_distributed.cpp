@@ -90,6 +90,8 @@ TEST_F(Distributed, DatagenKeepsTheRecordsOfAPlayedDirectory) {
     EXPECT_TRUE(same_table(table, played));
 }
 
+// The warning is in the player's language: the one --lang names, else the
+// one his settings keep, else Russian.
 TEST_F(Distributed, DatagenLeavesRecordsThatFailTheirSumAlone) {
     GameDir dir;
     dir.fill(played);
@@ -97,11 +99,36 @@ TEST_F(Distributed, DatagenLeavesRecordsThatFailTheirSumAlone) {
     sav[5] = static_cast<char>(sav[5] + 1);
     write_bytes("qor.sav", sav);
     const std::string sum = read_bytes("qor.sum");
-    Outcome r = run(std::string(QOR_DATAGEN) + " .");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
-    EXPECT_EQ(read_bytes("qor.sav"), sav);
-    EXPECT_EQ(read_bytes("qor.sum"), sum);
+    const fs::path config = fs::current_path() / "config";
+    const std::string datagen = "XDG_CONFIG_HOME='" + config.string() + "' " + QOR_DATAGEN;
+    const char* const RU = "datagen: предупреждение: ./qor.sav не сходится со своей суммой в qor.sum";
+    const char* const EN = "datagen: warning: ./qor.sav does not match its sum in qor.sum";
+    struct Case {
+        const char* settings;  // the player's settings file; nullptr: none
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {nullptr, "", RU},
+        {nullptr, "--lang en", EN},
+        {"lang = en\n", "", EN},
+        {"lang = en\n", "--lang ru", RU},
+        {"lang = ru\n", "", RU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings ? c.settings : "(no settings) ") + c.args);
+        fs::remove_all(config);
+        if (c.settings) {
+            fs::create_directories(config / "qor");
+            write_bytes(config / "qor" / "settings", c.settings);
+        }
+        Outcome r = run(datagen + " " + c.args + " .");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(read_bytes("qor.sav"), sav);
+        EXPECT_EQ(read_bytes("qor.sum"), sum);
+    }
+    fs::remove_all(config);
 }
 
 TEST_F(Distributed, ResetSetsTheRefusedRecordsAsideAndStartsAfresh) {

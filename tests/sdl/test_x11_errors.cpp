@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <signal.h>
@@ -47,7 +49,8 @@ protected:
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = XOpenDisplay((":" + number).c_str());
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
         ASSERT_NE(display_, nullptr);
     }
     void TearDown() override {
@@ -65,6 +68,7 @@ protected:
         return w;
     }
     pid_t server_ = -1;
+    std::string name_;
     Display* display_ = nullptr;
 };
 
@@ -87,6 +91,39 @@ TEST_F(XErrors, AnEventToAVanishedWindowPassesAndOtherErrorsGoOn) {
     XSync(display_, False);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], X_MapWindow);
+}
+
+// As the game leaves: an event to a window already gone is still unanswered
+// on SDL's connection when SDL closes it, after putting back the handler it
+// found at its start. The program must end as it would have, not with the
+// display library's status 1.
+TEST_F(XErrors, ALateErrorAsSdlClosesTheDisplayDoesNotEndTheProgram) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", name_.c_str(), 1);
+        plat::sdl::pass_over_events_to_vanished_windows();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(10);
+        SDL_Window* w = SDL_CreateWindow("t", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) _exit(11);
+        Display* d = info.info.x11.display;
+        Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+        XDestroyWindow(d, gone);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = gone;
+        event.xclient.format = 32;
+        XSendEvent(d, gone, False, NoEventMask, &event);  // its error is read as the display closes
+        SDL_DestroyWindow(w);
+        SDL_Quit();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the display library ended the program";
 }
 
 }  // namespace

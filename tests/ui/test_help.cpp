@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/language.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "qortext_en.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help.h"
 #include "ui/wait.h"
@@ -310,5 +313,172 @@ TEST_F(HelpWindow, PutsTheJustificationBackToCentre) {
     getch();
     EXPECT_TRUE(sample() == centred);
 }
+
+// The English help, carried in the program.
+
+// A line's width in the window's font.
+int width(const std::string& text) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    return textwidth(text.c_str());
+}
+
+// Every heading and line as the help file would be read (headings of at most
+// 39 characters, lines of at most 40), no line empty, every line inside the
+// window's text area in its font, and nothing but Latin letters, digits and
+// signs: a Cyrillic letter that looks Latin would pass the build unseen.
+TEST(EnglishHelp, KeepsToTheFileFormsLimitsAndTheWindowsWidth) {
+    const auto plain = [](const std::string& s) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return false;
+        return true;
+    };
+    for (const std::string h : HELP_EN_HEADINGS) {
+        EXPECT_FALSE(h.empty());
+        EXPECT_LE(h.size(), 39u) << h;
+        EXPECT_TRUE(plain(h)) << h;
+    }
+    // A line starts one column into the area and must end inside it.
+    const int room = HELP_AREA_RIGHT - HELP_AREA_LEFT;
+    for (int i = 0; i < 67; ++i) {
+        const std::string l = HELP_EN[i];
+        EXPECT_FALSE(l.empty()) << "line " << i;
+        EXPECT_LE(l.size(), 40u) << "line " << i << ": " << l;
+        EXPECT_LE(width(l), room) << "line " << i << ": " << l;
+        EXPECT_TRUE(plain(l)) << "line " << i << ": " << l;
+    }
+}
+
+// The pages are those of the Russian help: every page after the first opens
+// with its heading, in capitals and centred in the window by leading spaces,
+// and no other line is a heading, so no page starts or ends off its subject.
+TEST(EnglishHelp, EachPageAfterTheFirstOpensWithItsCentredHeading) {
+    const auto heading = [](const std::string& l) {
+        bool letter = false;
+        for (char c : l) {
+            if (c >= 'a' && c <= 'z') return false;
+            letter = letter || (c >= 'A' && c <= 'Z');
+        }
+        return letter;
+    };
+    for (int page = 0; page < 6; ++page)
+        for (int i = FIRST[page]; i < FIRST[page] + COUNT[page]; ++i) {
+            const std::string l = HELP_EN[i];
+            const bool first = i == FIRST[page] && page > 0;
+            EXPECT_EQ(heading(l), first) << "page " << page << " line " << i << ": " << l;
+            if (!first) continue;
+            const std::size_t lead = l.find_first_not_of(' ');
+            ASSERT_NE(lead, std::string::npos);
+            const int centre_twice =
+                2 * (HELP_AREA_LEFT + 1 + width(l.substr(0, lead))) + width(l.substr(lead));
+            // Within half a space of the window's middle, x 320.
+            EXPECT_LE(std::abs(centre_twice - 2 * 320), width(" ")) << l;
+        }
+}
+
+// Speaks English for one test and Russian again after it.
+class HelpInEnglish : public HelpWindow {
+protected:
+    void TearDown() override {
+        LANG = Lang::Ru;
+        HelpWindow::TearDown();
+    }
+    // The window as it shows `page`, from a pause.
+    static Pixels page_shown(int page) {
+        Pixels shown;
+        std::vector<Step> s = open_at(page);
+        s.push_back(look([&] {
+            EXPECT_EQ(WAITING, Wait::Help);
+            shown = area(L, T, R, B);
+        }));
+        s.push_back(key(ESC));
+        s.push_back(key(keys::X));
+        steps(s);
+        getch();
+        EXPECT_EQ(steps_left(), 0);
+        return shown;
+    }
+};
+
+// In English each page shows the English lines, whatever the Russian file
+// gave TEXT, exactly where the Russian ones stand: the same page in Russian
+// with TEXT holding the English lines looks the same below the title.
+class HelpPagesInEnglish : public HelpInEnglish, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HelpPagesInEnglish, ShowTheEnglishLinesWhereTheRussianStand) {
+    const int page = GetParam();
+    for (auto& t : TEXT) std::strcpy(t, cp866::text("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ").c_str());
+    LANG = Lang::En;
+    const Pixels english = page_shown(page);
+    for (int i = 0; i < 67; ++i) std::strcpy(TEXT[i], HELP_EN[i]);
+    LANG = Lang::Ru;
+    const Pixels russian = page_shown(page);
+
+    ASSERT_EQ(english.size(), russian.size());
+    const int w = R - L + 1;
+    int differ = 0;
+    for (int y = 113 - T; y <= B - T; ++y)
+        for (int x = 0; x < w; ++x)
+            if (english[y * w + x] != russian[y * w + x]) ++differ;
+    EXPECT_EQ(differ, 0) << "pixels below the title that differ on page " << page;
+    shot("help_en_page" + std::to_string(page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpPagesInEnglish, ::testing::Range(0, 6),
+                         [](const auto& p) { return "Page" + std::to_string(p.param); });
+
+// The English text's ink stays inside the text area on every page: none in
+// the columns between the area and the inner frame on either side.
+TEST_F(HelpInEnglish, NoPageInksBeyondTheTextArea) {
+    LANG = Lang::En;
+    std::vector<Step> s = {key(F1)};
+    for (int page = 0; page < 6; ++page) {
+        if (page > 0) s.push_back(key(PGDN));
+        s.push_back(look([page] {
+            EXPECT_EQ(count(153, HELP_AREA_TOP, HELP_AREA_LEFT, HELP_AREA_BOTTOM, 8), 0) << page;
+            EXPECT_EQ(count(HELP_AREA_RIGHT + 1, HELP_AREA_TOP, 487, HELP_AREA_BOTTOM, 8), 0) << page;
+            EXPECT_GT(count(HELP_AREA_LEFT + 1, HELP_AREA_TOP, HELP_AREA_RIGHT, HELP_AREA_BOTTOM, 8), 0)
+                << page;
+        }));
+    }
+    s.push_back(key(ESC));
+    s.push_back(key(keys::X));
+    steps(s);
+    getch();
+    EXPECT_EQ(steps_left(), 0);
+}
+
+// The title tab says "Справка" in Russian and "Help" in English, centred on
+// the tab as drawn by hand.
+struct TitleCase {
+    const char* name;
+    Lang lang;
+    std::string title;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpTitle : public HelpInEnglish, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(HelpTitle, NamesTheWindowInTheGamesLanguage) {
+    const TitleCase& c = GetParam();
+    LANG = c.lang;
+    Pixels tab;
+    steps({key(F1), look([&] { tab = area(285, 100, 355, 112); }), key(ESC), key(keys::X)});
+    getch();
+    ASSERT_EQ(steps_left(), 0);
+
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    EXPECT_LT(textwidth(c.title.c_str()), 355 - 285);
+    setfillstyle(SOLID_FILL, 3);
+    bar(285, 100, 355, 112);
+    setcolor(8);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    outtextxy(320, 105, c.title.c_str());
+    EXPECT_TRUE(area(285, 100, 355, 112) == tab);
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpTitle,
+                         ::testing::Values(TitleCase{"Russian", Lang::Ru, cp866::text("Справка").c_str()},
+                                           TitleCase{"English", Lang::En, "Help"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

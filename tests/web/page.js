@@ -4,6 +4,7 @@
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const {serve, serveForTests} = require('./serve');
@@ -238,6 +239,84 @@ test('the volume is kept across a reload and sets the tones\' level', async () =
       await b.settle(page);
       assert.strictEqual(await page.inputValue('#volume'), '100', damaged);
     }
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// The sound switch (F3) as the player left it is the switch of the next
+// start: kept in the page's settings the moment it is switched, since a tab
+// may be closed at any time.
+test('the sound switch (F3) is kept across a reload', async () => {
+  const {page, errors, close} = await b.launch();
+  const press = async (...keys) => {
+    for (const k of keys) {
+      await page.keyboard.press(k);
+      await b.settle(page);
+    }
+  };
+  // From the title screen to the first deal, as a new player.
+  const signInNew = async (name) => {
+    await press('Enter', 'Enter');
+    await page.keyboard.type(name);
+    await press('Enter');
+    await page.keyboard.type('secret');
+    await press('Enter', 'Enter', 'Enter');
+  };
+  const sounded = () => page.evaluate(() => qorPage.toneLog.filter((t) => t[1] > 0).length);
+  const kept = () => page.evaluate(() => JSON.parse(localStorage.getItem('qor.settings') || '{}').sound);
+  try {
+    await page.goto(site.base + '?seed=11');
+    await b.settle(page);
+    assert.strictEqual(await kept(), undefined, 'nothing kept before the player switches');
+    await signInNew('vas');
+    assert.ok(await sounded() > 0, 'the deal sounds with the switch on');
+    await press('F3', 'Enter');
+    assert.strictEqual(await kept(), false);
+
+    await page.reload();
+    await b.settle(page);
+    await signInNew('pet');
+    assert.strictEqual(await sounded(), 0, 'the deal is silent: the switch started off');
+    await press('F3', 'Enter');
+    assert.strictEqual(await kept(), true);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// The language: ?lang=en is the player's choice from then on, the switch
+// beside the full-screen button changes it back, and each start of the
+// program speaks the language kept. The page's own words follow at once.
+test('the language chosen by ?lang=en or the switch is kept across reloads', async () => {
+  const {page, errors, close} = await b.launch();
+  const title = async () => {
+    await b.settle(page);
+    return crypto.createHash('sha256').update(await b.screen(page)).digest('hex');
+  };
+  // (The title screen's cards are dealt by the seed: the same seed, the same screen.)
+  const words = () => page.evaluate(() => [document.documentElement.lang,
+    document.querySelector('[data-key="Escape"]').textContent, document.getElementById('lang').textContent]);
+  try {
+    await page.goto(site.base + '?seed=11');
+    const russian = await title();
+    assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
+
+    await page.goto(site.base + '?seed=11&lang=en');
+    const english = await title();
+    assert.notStrictEqual(english, russian, 'the title screen speaks English');
+    assert.deepStrictEqual(await words(), ['en', 'MenuEsc', 'Русский']);
+    await page.goto(site.base + '?seed=11');
+    assert.strictEqual(await title(), english, 'kept without ?lang');
+
+    // The switch: the page at once, the program from its next start.
+    await page.click('#lang');
+    assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
+    assert.strictEqual(await title(), english, 'the game running goes on as it is');
+    await page.reload();
+    assert.strictEqual(await title(), russian);
     assert.deepStrictEqual(errors, []);
   } finally {
     await close();

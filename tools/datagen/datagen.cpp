@@ -1,4 +1,4 @@
-// datagen [--fresh] [--from DIR] [--] GAME_DIR
+// datagen [--fresh] [--from DIR] [--lang ru|en] [--] GAME_DIR
 //
 // Puts the records as the game is distributed into a game directory: ten
 // empty places in qor.sav, and qor.sum with the sums of the cards.pic and
@@ -16,12 +16,20 @@
 //
 // Like the game, it holds the directory's lock while it works, so it never
 // touches the records of a game that is running there (exit status 3).
+//
+// Its messages are in the language --lang names (the launcher passes on the
+// player's), else in the one kept in the player's settings, else in Russian,
+// as the game's own are.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/language.h"
+#include "app/settings.h"
 #include "platform/dir_lock.h"
 #include "records/distributed.h"
 #include "records/safe_save.h"
@@ -32,6 +40,23 @@ namespace {
 int fail(const std::string& why) {
     std::fprintf(stderr, "datagen: %s\n", why.c_str());
     return 1;
+}
+
+std::string cannot_write_records() {
+    return in_lang<std::string>("не удалось записать qor.sav и qor.sum", "cannot write qor.sav and qor.sum");
+}
+
+int usage() {
+    return fail(in_lang<std::string>("использование: datagen [--fresh] [--from DIR] [--lang ru|en] [--] GAME_DIR",
+                                     "usage: datagen [--fresh] [--from DIR] [--lang ru|en] [--] GAME_DIR"));
+}
+
+// The language of the messages when --lang names none: the player's, as his
+// settings keep it.
+void language_of_the_player() {
+    const std::string file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (file.empty()) return;
+    if (std::optional<Lang> lang = load_settings(file, nullptr).lang) LANG = *lang;
 }
 
 // Makes `name` here a copy of `from`, whole or not at all.
@@ -46,13 +71,13 @@ bool copy_in(const std::string& from, const char* name) {
 int take_from(const std::string& share) {
     for (const char* name : {"cards.pic", "qortext.hlp"})
         if (!copy_in(share + "/" + name, name))
-            return fail(std::string("cannot copy ") + name + " from " + share);
+            return fail(lang_format("не удалось скопировать %s из %s", "cannot copy %s from %s", name, share.c_str()));
     if (::access(QOR_SAV, F_OK) == 0) return 0;
     std::string sav, sum;
     if (!read_whole_file((share + "/" + QOR_SAV).c_str(), &sav) ||
         !read_whole_file((share + "/" + QOR_SUM).c_str(), &sum))
         return 0;  // the distributed pair is made below instead
-    if (!replace_records(sav, sum)) return fail("cannot write qor.sav and qor.sum");
+    if (!replace_records(sav, sum)) return fail(cannot_write_records());
     return 0;
 }
 
@@ -60,15 +85,18 @@ int take_from(const std::string& share) {
 int renew(const char* dir, const std::string& sav, const std::string& sum) {
     std::string old_sav;
     if (!read_whole_file(QOR_SAV, &old_sav)) {
-        if (!replace_records(sav, sum)) return fail("cannot write qor.sav and qor.sum");
+        if (!replace_records(sav, sum)) return fail(cannot_write_records());
         return 0;
     }
     long sums[4], sav_sum = 0;
     if (!read_sum_file(QOR_SUM, sums) || !file_sum(QOR_SAV, &sav_sum) || sav_sum != sums[SUM_SAV]) {
-        std::fprintf(stderr,
-                     "datagen: warning: %s/qor.sav does not match its sum in qor.sum; both are "
-                     "left as they are (qor --reset-records starts the records afresh)\n",
-                     dir);
+        std::fprintf(stderr, "datagen: %s\n",
+                     lang_format("предупреждение: %s/qor.sav не сходится со своей суммой в qor.sum; оба "
+                                 "оставлены как есть (qor --reset-records начинает рекорды заново)",
+                                 "warning: %s/qor.sav does not match its sum in qor.sum; both are "
+                                 "left as they are (qor --reset-records starts the records afresh)",
+                                 dir)
+                         .c_str());
         return 0;
     }
     long cards = 0, help = 0;
@@ -80,7 +108,7 @@ int renew(const char* dir, const std::string& sav, const std::string& sum) {
     std::string old_sum;
     if (read_whole_file(QOR_SUM, &old_sum) && old_sum == renewed) return 0;
     if (renewed.empty() || !replace_records(old_sav, renewed))
-        return fail("cannot renew qor.sum");
+        return fail(in_lang<std::string>("не удалось обновить qor.sum", "cannot renew qor.sum"));
     return 0;
 }
 
@@ -91,44 +119,56 @@ int main(int argc, char** argv) {
     std::string from;
     const char* dir = nullptr;
     bool options = true;
+    bool wrong = false;
+    std::optional<Lang> lang;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (options && a == "--") options = false;
         else if (options && a == "--fresh") fresh = true;
         else if (options && a == "--from" && i + 1 < argc) from = argv[++i];
-        else if ((options && a.starts_with("-")) || dir) return fail("usage: datagen [--fresh] [--from DIR] [--] GAME_DIR");
+        else if (options && a == "--lang" && i + 1 < argc && lang_from_name(argv[i + 1])) lang = lang_from_name(argv[++i]);
+        else if ((options && a.starts_with("-")) || dir) wrong = true;
         else dir = argv[i];
     }
-    if (!dir) return fail("usage: datagen [--fresh] [--from DIR] [--] GAME_DIR");
+    if (lang) LANG = *lang;
+    else language_of_the_player();
+    if (wrong || !dir) return usage();
     // Relative to where datagen was started, before it enters the directory.
     if (!from.empty() && from[0] != '/') {
         char cwd[4096];
-        if (!::getcwd(cwd, sizeof cwd)) return fail("cannot tell the current directory");
+        if (!::getcwd(cwd, sizeof cwd))
+            return fail(in_lang<std::string>("не удалось узнать текущий каталог", "cannot tell the current directory"));
         from = std::string(cwd) + "/" + from;
     }
-    if (::chdir(dir) != 0) return fail(std::string("cannot enter ") + dir + ": " + std::strerror(errno));
+    if (::chdir(dir) != 0)
+        return fail(lang_format("не удалось войти в %s: %s", "cannot enter %s: %s", dir, std::strerror(errno)));
     std::string reason;
     switch (plat::lock_directory(QOR_LOCK, &reason)) {
         case plat::LockResult::Held: break;
         case plat::LockResult::Busy:
-            std::fprintf(stderr, "datagen: the game is running in %s: its files are left as they are\n",
-                         dir);
+            std::fprintf(stderr, "datagen: %s\n",
+                         lang_format("в %s идёт игра: её файлы оставлены как есть",
+                                     "the game is running in %s: its files are left as they are", dir)
+                             .c_str());
             return 3;
         case plat::LockResult::Failed: return fail(reason);
     }
     // A save that a game interrupted is finished (or taken back) first.
-    if (!recover_records()) return fail("cannot settle an unfinished save of the records");
+    if (!recover_records())
+        return fail(in_lang<std::string>("не удалось довести до конца незаконченное сохранение рекордов",
+                                         "cannot settle an unfinished save of the records"));
     if (!from.empty()) {
         if (int status = take_from(from)) return status;
     }
     std::string sav, sum;
-    if (!distributed_pair(&sav, &sum)) return fail("cards.pic or qortext.hlp is missing");
+    if (!distributed_pair(&sav, &sum))
+        return fail(in_lang<std::string>("нет cards.pic или qortext.hlp", "cards.pic or qortext.hlp is missing"));
     if (fresh) {
         std::string old_sav, old_sum;
         if (read_whole_file(QOR_SAV, &old_sav) && read_whole_file(QOR_SUM, &old_sum) &&
             old_sav == sav && old_sum == sum)
             return 0;
-        return replace_records(sav, sum) ? 0 : fail("cannot write qor.sav and qor.sum");
+        return replace_records(sav, sum) ? 0 : fail(cannot_write_records());
     }
     return renew(dir, sav, sum);
 }

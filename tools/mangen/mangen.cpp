@@ -1,10 +1,12 @@
-// Writes the text of qor --help (as a header of one string constant) and the
-// manual page qor.6 from the one source data/manual/qor.txt, so the two say
-// the same. --help takes the synopsis, the summary of NAME, the section
-// OPTIONS as it stands and the items of EXIT STATUS run into its closing
-// paragraph; the manual page takes every section.
+// Writes the text of qor --help (as a header of one string constant per
+// language) and the manual page qor.6 of each language from its one source,
+// data/manual/qor.txt (English) and data/manual/qor.ru.txt (Russian), so the
+// two forms of each say the same. --help takes the synopsis, the summary of
+// NAME, the section OPTIONS as it stands and the items of EXIT STATUS run into
+// its closing paragraph; the manual page takes every section. The sources of
+// the two languages must list the same options and the same exit statuses.
 //
-// usage: mangen SOURCE VERSION DATE OUT_USAGE.h OUT.6
+// usage: mangen VERSION DATE OUT_USAGE.h en SOURCE OUT.6 ru SOURCE OUT.6
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,26 @@
 #include <vector>
 
 namespace {
+
+// The words a language's source and output use: the names of the sections
+// mangen looks for, and the lead-ins of --help and the page's footer.
+struct Words {
+    const char* lang;
+    const char* name;
+    const char* synopsis;
+    const char* options;
+    const char* exit_status;
+    const char* usage;       // "Usage: " before the synopsis
+    const char* statuses;    // before the exit statuses closing --help
+    const char* status_is;   // between a status and what it means there
+    const char* games;       // the manual's section 6, in the page's footer
+};
+
+constexpr Words WORDS[] = {
+    {"en", "NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "Usage: ", "Exit status: ", " ", "Games"},
+    {"ru", "ИМЯ", "ОБЗОР", "ПАРАМЕТРЫ", "КОДЫ ЗАВЕРШЕНИЯ", "Использование: ", "Коды завершения: ",
+     " — ", "Игры"},
+};
 
 struct Item {
     std::string term, text;
@@ -43,11 +65,44 @@ std::size_t width(const std::string& s) {  // UTF-8 characters
     return n;
 }
 
+// The length in bytes of the capital letter (A to Z, or a Cyrillic capital
+// in UTF-8: А to Я and Ё) at s[i]; 0 when there is none.
+std::size_t capital_at(const std::string& s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    if (b(i) >= 'A' && b(i) <= 'Z') return 1;
+    if (b(i) == 0xD0 && ((b(i + 1) >= 0x90 && b(i + 1) <= 0xAF) || b(i + 1) == 0x81)) return 2;
+    return 0;
+}
+
 bool heading(const std::string& line) {
-    if (line.empty() || line[0] < 'A' || line[0] > 'Z') return false;
-    for (char c : line)
-        if ((c < 'A' || c > 'Z') && c != ' ') return false;
+    if (capital_at(line, 0) == 0) return false;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t n = capital_at(line, i);
+        if (n == 0) return false;
+        i += n;
+    }
     return true;
+}
+
+// The text with its first letter a capital (Latin or Cyrillic).
+std::string capitalized(std::string s) {
+    if (s.empty()) return s;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    const auto b1 = s.size() > 1 ? static_cast<unsigned char>(s[1]) : 0u;
+    if (b0 >= 'a' && b0 <= 'z') s[0] = static_cast<char>(b0 - 'a' + 'A');
+    else if (b0 == 0xD0 && b1 >= 0xB0 && b1 <= 0xBF) s[1] = static_cast<char>(b1 - 0x20);  // а..п
+    else if (b0 == 0xD1 && b1 >= 0x80 && b1 <= 0x8F) {                                     // р..я
+        s[0] = static_cast<char>(0xD0);
+        s[1] = static_cast<char>(b1 + 0x20);
+    } else if (b0 == 0xD1 && b1 == 0x91) {  // ё
+        s[0] = static_cast<char>(0xD0);
+        s[1] = static_cast<char>(0x81);
+    }
+    return s;
 }
 
 void append(std::string* to, const std::string& words) {
@@ -126,39 +181,55 @@ std::string fill(const std::string& text) {
     return out + line + "\n";
 }
 
-bool usage_text(const std::vector<Section>& sections, std::string* out) {
+// The section of the exit statuses: one list.
+const Section* exit_statuses(const std::vector<Section>& sections, const Words& w) {
+    const Section* status = find(sections, w.exit_status);
+    if (!status || status->blocks.size() != 1 || !status->blocks[0].list) {
+        fail(w.exit_status, "the section must be one list");
+        return nullptr;
+    }
+    return status;
+}
+
+// The terms of a section's lists, in order: the options, or the statuses.
+std::vector<std::string> terms(const Section& s) {
+    std::vector<std::string> out;
+    for (const Block& b : s.blocks)
+        for (const Item& i : b.items) out.push_back(i.term);
+    return out;
+}
+
+bool usage_text(const std::vector<Section>& sections, const Words& w, std::string* out) {
     std::string synopsis, name;
-    if (!single_paragraph(sections, "SYNOPSIS", &synopsis) || !single_paragraph(sections, "NAME", &name))
+    if (!single_paragraph(sections, w.synopsis, &synopsis) || !single_paragraph(sections, w.name, &name))
         return false;
     const std::size_t dash = name.find(" - ");
-    if (dash == std::string::npos) return fail("NAME", "it must read 'qor - what it is'");
-    std::string summary = name.substr(dash + 3) + ".";
-    if (summary[0] >= 'a' && summary[0] <= 'z') summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    if (dash == std::string::npos) return fail(w.name, "it must read 'qor - what it is'");
+    const std::string summary = capitalized(name.substr(dash + 3)) + ".";
 
-    const Section* options = find(sections, "OPTIONS");
-    const Section* status = find(sections, "EXIT STATUS");
-    if (!options || options->blocks.empty()) return fail("OPTIONS", "the section is missing");
-    if (!status || status->blocks.size() != 1 || !status->blocks[0].list)
-        return fail("EXIT STATUS", "the section must be one list");
+    const Section* options = find(sections, w.options);
+    const Section* status = exit_statuses(sections, w);
+    if (!options || options->blocks.empty()) return fail(w.options, "the section is missing");
+    if (!status) return false;
     std::string statuses;
-    for (const Item& i : status->blocks[0].items) statuses += (statuses.empty() ? "" : "; ") + i.term + " " + i.text;
+    for (const Item& i : status->blocks[0].items) statuses += (statuses.empty() ? "" : "; ") + i.term + w.status_is + i.text;
 
-    *out = "Usage: " + synopsis + "\n" + summary + "\n";
+    *out = w.usage + synopsis + "\n" + summary + "\n";
     for (std::size_t b = 0; b < options->blocks.size(); ++b) {
         const Block& block = options->blocks[b];
         *out += "\n";
         if (!block.list) {
             // The exit statuses close the last paragraph.
             const bool last = b + 1 == options->blocks.size();
-            *out += fill(block.text + (last ? " Exit status: " + statuses + "." : ""));
+            *out += fill(block.text + (last ? " " + std::string(w.statuses) + statuses + "." : ""));
             continue;
         }
         for (const Item& i : block.items)
             for (const std::string& l : i.lines) {
-                if (width(l) > MAX_LINE) return fail("OPTIONS", "a line longer than 79 characters: " + l);
+                if (width(l) > MAX_LINE) return fail(w.options, "a line longer than 79 characters: " + l);
                 *out += l + "\n";
             }
-        if (b + 1 == options->blocks.size()) *out += "\n" + fill("Exit status: " + statuses + ".");
+        if (b + 1 == options->blocks.size()) *out += "\n" + fill(w.statuses + statuses + ".");
     }
     return true;
 }
@@ -197,7 +268,7 @@ std::string roff_lines(const std::string& text) {
     for (std::size_t i = 0; i < r.size(); ++i) {
         line += r[i];
         const bool end = (r[i] == '.' || r[i] == '?' || r[i] == '!') && i + 2 < r.size() && r[i + 1] == ' ' &&
-                         r[i + 2] >= 'A' && r[i + 2] <= 'Z';
+                         capital_at(r, i + 2) > 0;
         if (end || i + 1 == r.size()) {
             if (line[0] == '.' || line[0] == '\'') line = "\\&" + line;
             out += line + "\n";
@@ -223,10 +294,10 @@ std::string roff_term(const std::string& term, bool option) {
     return out;
 }
 
-bool manual(const std::vector<Section>& sections, const std::string& version, const std::string& date,
-            std::string* out) {
+bool manual(const std::vector<Section>& sections, const Words& w, const std::string& source,
+            const std::string& version, const std::string& date, std::string* out) {
     std::string name, synopsis;
-    if (!single_paragraph(sections, "NAME", &name) || !single_paragraph(sections, "SYNOPSIS", &synopsis))
+    if (!single_paragraph(sections, w.name, &name) || !single_paragraph(sections, w.synopsis, &synopsis))
         return false;
     const std::size_t dash = name.find(" - ");
     const std::size_t space = synopsis.find(' ');
@@ -234,12 +305,15 @@ bool manual(const std::vector<Section>& sections, const std::string& version, co
     std::string title = command;
     for (char& c : title) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 
-    *out = ".\\\" The manual page of " + command +
-           ", made by mangen from data/manual/qor.txt: edit that file instead.\n";
-    *out += ".TH " + title + " 6 " + date + " \"" + command + " " + version + "\" \"Games\"\n";
+    // The first line tells man(1) the page's encoding.
+    *out = "'\\\" -*- coding: UTF-8 -*-\n";
+    *out += ".\\\" The manual page of " + command + ", made by mangen from data/manual/" + source +
+            ": edit that file instead.\n";
+    *out += ".TH " + title + " 6 " + date + " \"" + command + " " + version + "\" \"" + w.games + "\"\n";
     *out += ".nh\n";  // paths and option names are not to be broken at a hyphen
-    *out += ".SH NAME\n" + roff(name.substr(0, dash)) + " \\- " + roff(name.substr(dash + 3)) + "\n";
-    *out += ".SH SYNOPSIS\n.B " + command + "\n";
+    *out += ".SH " + std::string(w.name) + "\n" + roff(name.substr(0, dash)) + " \\- " +
+            roff(name.substr(dash + 3)) + "\n";
+    *out += ".SH " + std::string(w.synopsis) + "\n.B " + command + "\n";
     if (space != std::string::npos) {
         std::string rest = roff(synopsis.substr(space + 1));
         // [options]: the brackets upright, what they hold in italics.
@@ -251,7 +325,7 @@ bool manual(const std::vector<Section>& sections, const std::string& version, co
         *out += rest + "\n";
     }
     for (const Section& s : sections) {
-        if (s.name == "NAME" || s.name == "SYNOPSIS") continue;
+        if (s.name == w.name || s.name == w.synopsis) continue;
         *out += ".SH " + s.name + "\n";
         for (std::size_t b = 0; b < s.blocks.size(); ++b) {
             const Block& block = s.blocks[b];
@@ -261,7 +335,7 @@ bool manual(const std::vector<Section>& sections, const std::string& version, co
                 continue;
             }
             for (const Item& i : block.items)
-                *out += ".TP\n" + roff_term(i.term, s.name == "OPTIONS") + "\n" + roff_lines(i.text);
+                *out += ".TP\n" + roff_term(i.term, s.name == w.options) + "\n" + roff_lines(i.text);
         }
     }
     return true;
@@ -288,23 +362,55 @@ bool write(const char* path, const std::string& text) {
     return true;
 }
 
+// One language's source read, its --help text and manual page made.
+struct Made {
+    const Words* words = nullptr;
+    std::vector<Section> sections;
+    std::string usage, page;
+};
+
+bool make(const char* lang, const char* source, const std::string& version, const std::string& date,
+          Made* out) {
+    for (const Words& w : WORDS)
+        if (lang == std::string(w.lang)) out->words = &w;
+    if (!out->words) return fail(lang, "not a language mangen knows (en, ru)");
+    std::ifstream in(source);
+    if (!in) return fail(source, "cannot read it");
+    std::string base = source;
+    base = base.substr(base.find_last_of('/') + 1);
+    return parse(in, source, &out->sections) && usage_text(out->sections, *out->words, &out->usage) &&
+           manual(out->sections, *out->words, base, version, date, &out->page);
+}
+
+// Both languages list the same options and the same exit statuses, in the
+// same order.
+bool same_terms(const Made& a, const Made& b) {
+    const Section* oa = find(a.sections, a.words->options);
+    const Section* ob = find(b.sections, b.words->options);
+    if (terms(*oa) != terms(*ob))
+        return fail(b.words->options, std::string("the options differ from those of ") + a.words->lang);
+    if (terms(*exit_statuses(a.sections, *a.words)) != terms(*exit_statuses(b.sections, *b.words)))
+        return fail(b.words->exit_status, std::string("the statuses differ from those of ") + a.words->lang);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fputs("usage: mangen SOURCE VERSION DATE OUT_USAGE.h OUT.6\n", stderr);
+    if (argc != 10) {
+        std::fputs("usage: mangen VERSION DATE OUT_USAGE.h en SOURCE OUT.6 ru SOURCE OUT.6\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1]);
-    std::vector<Section> sections;
-    std::string usage, page;
-    bool ok = in ? parse(in, argv[1], &sections) : fail(argv[1], "cannot read it");
-    ok = ok && usage_text(sections, &usage) && manual(sections, argv[2], argv[3], &page);
-    ok = ok && write(argv[4],
-                     "// The text of --help, made by mangen from data/manual/qor.txt: edit that file.\n"
-                     "#pragma once\n\ninline constexpr char USAGE_TEXT[] =\n    " +
-                         c_string(usage) + ";\n");
-    ok = ok && write(argv[5], page);
+    Made en, ru;
+    bool ok = make(argv[4], argv[5], argv[1], argv[2], &en) && make(argv[7], argv[8], argv[1], argv[2], &ru) &&
+              same_terms(en, ru);
+    ok = ok && write(argv[3],
+                     "// The text of --help in each language, made by mangen from data/manual/qor.txt and\n"
+                     "// data/manual/qor.ru.txt: edit those files.\n"
+                     "#pragma once\n\ninline constexpr char USAGE_TEXT_EN[] =\n    " +
+                         c_string(en.usage) + ";\n\ninline constexpr char USAGE_TEXT_RU[] =\n    " +
+                         c_string(ru.usage) + ";\n");
+    ok = ok && write(argv[6], en.page) && write(argv[9], ru.page);
     if (!ok) {
         std::fprintf(stderr, "mangen: %s\n", error.c_str());
         return 1;
