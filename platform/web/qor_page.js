@@ -568,20 +568,83 @@
 
   // The game directory lives in the browser's database. The program's own
   // files follow the build; the records come from the distribution only
-  // while the database holds none of its own. The database is read while
-  // the program is still being compiled; the files are placed once the
+  // while the database holds none of its own. The files are placed once the
   // distributed ones are there, and written back only if any changed.
-  function readRecords(mod) {
-    FS = window.FS = mod.FS;
-    mod.addRunDependency('qor-records');
-    FS.mkdir(GAME_DIR);
-    FS.mount(FS.filesystems.IDBFS, {}, GAME_DIR);
-    FS.syncfs(true, function(err) {
-      if (err) console.error('qor: the browser storage could not be read', err);
-      mod.removeRunDependency('qor-records');
+  //
+  // The database is Emscripten's IDBFS: one per directory, named by it, its
+  // files in one store keyed by path. It is read as soon as this tab has
+  // the records, while the program loads (IDBFS itself could start only
+  // once the program's script runs), and its files are put in the directory
+  // as IDBFS puts them, each with its mode and time, so that IDBFS writes
+  // back only what changes. Should IDBFS keep them otherwise, it reads them.
+  var STORED_VERSION = 21, STORED_FILES = 'FILE_DATA';
+  function readStored() {
+    return new Promise(function(resolve, reject) {
+      // A database not made yet is made empty; IDBFS makes its store.
+      var req = indexedDB.open(GAME_DIR);
+      req.onerror = function() { reject(req.error); };
+      req.onsuccess = function() {
+        var db = req.result;
+        if (!db.objectStoreNames.contains(STORED_FILES)) {
+          db.close();
+          resolve([]);
+          return;
+        }
+        var t = db.transaction([STORED_FILES], 'readonly'), store = t.objectStore(STORED_FILES);
+        var keys = store.getAllKeys(), values = store.getAll();
+        t.oncomplete = function() {
+          db.close();
+          resolve(keys.result.map(function(k, n) { return [k, values.result[n]]; }));
+        };
+        t.onerror = function() {
+          db.close();
+          reject(t.error);
+        };
+      };
     });
   }
+  function placeStored(entries) {
+    entries.forEach(function(e) {
+      var path = e[0], entry = e[1];
+      if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+      else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, {canOwn: true});
+      else return;
+      FS.chmod(path, entry.mode);
+      FS.utime(path, entry.timestamp, entry.timestamp);
+    });
+  }
+  // The files go in once the program's memory is there (MEMFS writes check
+  // it), with the distributed ones (placeFiles).
+  var storedEntries = null;
+  function readRecords(mod, stored) {
+    FS = window.FS = mod.FS;
+    var idbfs = FS.filesystems.IDBFS;
+    FS.mkdir(GAME_DIR);
+    FS.mount(idbfs, {}, GAME_DIR);
+    storedEntries = null;
+    if (idbfs.DB_VERSION !== STORED_VERSION || idbfs.DB_STORE_NAME !== STORED_FILES) return;
+    mod.addRunDependency('qor-records');
+    stored.then(function(entries) { storedEntries = entries; }, function() { /* IDBFS reads it */ })
+      .then(function() { mod.removeRunDependency('qor-records'); });
+  }
   function placeFiles(mod) {
+    if (!storedEntries) {
+      // IDBFS reads the database itself, then the files are placed.
+      mod.addRunDependency('qor-records');
+      FS.syncfs(true, function(err) {
+        if (err) console.error('qor: the browser storage could not be read', err);
+        storedEntries = [];
+        placeFiles(mod);
+        mod.removeRunDependency('qor-records');
+      });
+      return;
+    }
+    try {
+      placeStored(storedEntries);
+    } catch (err) {
+      console.error('qor: the browser storage could not be read', err);
+    }
+    storedEntries = [];
     var changed = false;
     PROGRAM_FILES.forEach(function(f) {
       if (!sameFile(DIST_DIR + '/' + f, GAME_DIR + '/' + f)) {
@@ -608,7 +671,7 @@
 
   // One run of the program, a new instance of the module each time (qor.js
   // makes them: createQor), from the files loaded once (below).
-  function runProgram(files) {
+  function runProgram(files, stored) {
     page.stopped = false;
     page.frames = 0;
     page.firstFrameMs = null;
@@ -638,7 +701,7 @@
       getPreloadedPackage: function() { return files.data; },
     };
     window.createQor(mod);
-    readRecords(mod);
+    readRecords(mod, stored);
   }
 
   // The program's files, fetched together once this tab has the records:
@@ -692,8 +755,10 @@
     busy.hidden = true;
     bar.hidden = false;
     showScreen(true);
+    var stored = readStored();
+    stored.catch(function() { /* IDBFS reads the database itself */ });
     programFiles = programFiles || fetchProgram();
-    programFiles.then(runProgram, function(err) {
+    programFiles.then(function(files) { runProgram(files, stored); }, function(err) {
       programFiles = null;
       console.error('qor: the program could not be loaded', err);
     });

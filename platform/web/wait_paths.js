@@ -21,8 +21,10 @@
 // a load from a fixed place in a data object whose address is never taken,
 // whose values are its initial bytes and the known values stored there.
 // Anything else stands for every function of the type, so no path is
-// missed; the list may hold a function that never waits, which costs only
-// its instrumentation.
+// missed, but for two kinds of call in the C and C++ runtimes whose targets
+// are the runtimes' own (RUNTIME_CALLS): a FILE's operations, type_info's
+// virtual functions. The list may hold a function that never waits, which
+// costs only its instrumentation.
 //
 //   node wait_paths.js list PROGRAM.wasm PROGRAM.js MAP LIST NEEDED WAIT...
 //       LIST: the patterns for -sASYNCIFY_ONLY=@LIST; NEEDED: the names.
@@ -443,7 +445,8 @@ class Analysis {
     const vs = this.values(indexNode, func);
     const out = [];
     if (vs === TOP) {
-      for (const n of this.inTable) if (this.sigOf(n) === sig) out.push(n);
+      const known = this.runtimeCall(indexNode, func);
+      for (const n of this.inTable) if (this.sigOf(n) === sig && (!known || known.test(n))) out.push(n);
     } else {
       for (const v of vs) {
         const n = this.mod.table[v];
@@ -451,6 +454,18 @@ class Analysis {
       }
     }
     return out;
+  }
+
+  // The targets a pointer call of the runtime libraries can have (a
+  // pattern of names), or null if it is none of RUNTIME_CALLS.
+  runtimeCall(indexNode, func) {
+    for (const r of RUNTIME_CALLS) {
+      if (!r.sites.test(func)) continue;
+      if (r.unless && r.unless.some((n) => this.mod.funcs.has(n))) continue;
+      if (r.loads && !(indexNode.op === 'i32.load' && r.loads.includes(memArgs(indexNode).offset))) continue;
+      return r.targets;
+    }
+    return null;
   }
 
   // Every function with a call path to one of the imports `roots`.
@@ -491,6 +506,29 @@ class Analysis {
 
 // At most this many values are told apart; more stand for any.
 const MAX_VALUES = 64;
+// Pointer calls of the C and C++ runtime libraries whose targets follow from
+// what those libraries are, where the value of the pointer cannot be told.
+// A name may carry the suffix the linker gives a second function of that
+// name. Only the calls in the functions named are meant: the same load in
+// the program's own code stands for every function of its type.
+const RUNTIME_CALLS = [
+  {
+    // musl's stdio calls the operations a FILE holds (close, read, write,
+    // seek: at 12, 32, 36 and 40 of the FILE): musl alone sets them, to its
+    // own functions, except fopencookie, whose FILE calls the program's.
+    sites: /^(fflush|fclose|fread|fwrite|fputs|fputc|putc|fgets|fgetc|getc|ungetc|setvbuf|fseeko|ftello|__fseeko_unlocked|__ftello_unlocked|__fwritex|__overflow|__uflow|__toread|__towrite|__stdio_exit|vfprintf|__vfprintf_internal|printf_core|fmt_fp|vfscanf|__vfscanf_internal)(\.\d+)?$/,
+    loads: [12, 32, 36, 40],
+    targets: /^(__stdio_(read|write|seek|close)|__stdout_write|sn_write|string_read|wrap_write|sw_write|ms_(write|seek|close)|wms_(write|seek|close)|m(read|write|seek|close))(\.\d+)?$/,
+    unless: ['fopencookie'],
+  },
+  {
+    // libc++abi's casts and catches call the virtual functions of type_info
+    // objects, which only the compiler makes, and only of libc++abi's classes.
+    sites: /^(__dynamic_cast|__cxa_can_catch|__cxa_is_pointer_type|__cxxabiv1::)/,
+    targets: /^__cxxabiv1::/,
+  },
+];
+
 function union(sets) {
   const out = new Set();
   for (const s of sets) {

@@ -123,6 +123,63 @@ test('the functions listed are those with a call path to an import that suspends
   });
 });
 
+// The runtime libraries' pointer calls whose targets are the libraries' own:
+// a FILE's operations in musl's stdio, type_info's virtual functions in
+// libc++abi. Table: 1 saves (waits, the type of a FILE's write), 2
+// __stdio_write, 3 draws_ii (waits, the type of a type_info method), 4
+// __cxxabiv1::search (does not wait), 5 __cxxabiv1::waiting_search.
+const RUNTIME = (extra) => String.raw`(module
+  (type $write (func (param i32 i32 i32) (result i32)))
+  (type $ii (func (param i32 i32)))
+  (import "env" "qor_web_sleep" (func $qor_web_sleep (param i32)))
+  (memory 1)
+  (table 8 8 funcref)
+  (elem (i32.const 1) $saves $__stdio_write $draws_ii $__cxxabiv1::search $__cxxabiv1::waiting_search)
+  (func $saves (param i32 i32 i32) (result i32) (call $qor_web_sleep (i32.const 1)) (i32.const 0))
+  (func $__stdio_write (param i32 i32 i32) (result i32) (local.get 2))
+  (func $draws_ii (param i32 i32) (call $qor_web_sleep (i32.const 1)))
+  (func $__cxxabiv1::search (param i32 i32))
+  (func $__cxxabiv1::waiting_search (param i32 i32) (call $qor_web_sleep (i32.const 1)))
+  (func $__fwritex (param $f i32) (result i32)
+    (call_indirect (type $write) (local.get $f) (i32.const 0) (i32.const 1) (i32.load offset=36 (local.get $f))))
+  (func $program_write (param $f i32) (result i32)
+    (call_indirect (type $write) (local.get $f) (i32.const 0) (i32.const 1) (i32.load offset=36 (local.get $f))))
+  (func $__overflow (param $f i32) (result i32)
+    (call_indirect (type $write) (local.get $f) (i32.const 0) (i32.const 1) (i32.load offset=8 (local.get $f))))
+  (func $__dynamic_cast (param $t i32)
+    (call_indirect (type $ii) (local.get $t) (i32.const 0) (i32.load offset=20 (i32.load (local.get $t)))))
+  (func $program_cast (param $t i32)
+    (call_indirect (type $ii) (local.get $t) (i32.const 0) (i32.load offset=20 (i32.load (local.get $t)))))
+  ${extra}
+  (func $main (export "main")
+    (drop (call $__fwritex (i32.const 64))) (drop (call $program_write (i32.const 64)))
+    (drop (call $__overflow (i32.const 64))) (call $__dynamic_cast (i32.const 64)) (call $program_cast (i32.const 64))))`;
+const RUNTIME_JS = `var asmLibraryArg = {"qor_web_sleep": _qor_web_sleep};
+function _qor_web_sleep(ms) { return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); }); }`;
+
+test('a FILE\'s operations in musl\'s stdio and type_info\'s virtual functions reach only their libraries\' own', () => {
+  withDir((dir) => {
+    const listed = (extra, elem) => {
+      let text = RUNTIME(extra);
+      if (elem) text = text.replace('$__cxxabiv1::search $__cxxabiv1::waiting_search', elem);
+      return wp.waitCallers(read(build(dir, text)), RUNTIME_JS, MAP, ['qor_web_sleep']).needed;
+    };
+    const plain = listed('');
+    // The waiting function of the write's type is no FILE's operation; the
+    // same call in the program's own code may reach it, as may a call
+    // through another field of the FILE.
+    assert.ok(!plain.has('__fwritex'));
+    assert.ok(plain.has('program_write'));
+    assert.ok(plain.has('__overflow'));
+    // libc++abi's cast reaches libc++abi's methods, the program's own call all.
+    assert.ok(plain.has('__dynamic_cast'));
+    assert.ok(plain.has('program_cast'));
+    assert.ok(!listed('', '$__cxxabiv1::search $__cxxabiv1::search').has('__dynamic_cast'));
+    // With fopencookie, a FILE may call the program.
+    assert.ok(listed('(func $fopencookie (result i32) (i32.const 0))').has('__fwritex'));
+  });
+});
+
 test('an expected wait whose JavaScript does not suspend fails the list instead of leaving it short', () => {
   withDir((dir) => {
     const mod = read(build(dir, PROGRAM));
