@@ -84,7 +84,9 @@ const SESSIONS = [
     // The windows the waits open by their keys, and the two ways out of a
     // wait: the top ten (F4), the sound switch (F3), the change of player
     // (F2, Y), which leaves every wait for the sign-in, where a new
-    // player's field is opened and left by Esc, then the exit query.
+    // player's field is opened and left by Esc, then the exit (its query
+    // stops the sign-in's blinking prompt at whatever phase it is in, so it
+    // has no screen of its own here).
     name: 'the top ten, the sound switch and a change of player show the native screens',
     steps: [
       {key: 'Enter'}, {key: 'Enter'}, {type: 'vas'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
@@ -93,7 +95,7 @@ const SESSIONS = [
       {key: 'F3', shot: 'sound'}, {key: 'Enter', shot: 'back'},
       {key: 'F2', shot: 'player'}, {key: 'y', shot: 'signin'},
       {key: 'Enter', shot: 'name'}, {key: 'Escape', shot: 'left'},
-      {key: 'F10', shot: 'query'}, {key: 'y'},
+      {key: 'F10'}, {key: 'y'},
     ],
   },
   {
