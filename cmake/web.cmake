@@ -2,6 +2,14 @@
 # change of player), so exceptions are caught in the browser too.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Small: every start downloads and compiles the program. -Os is as small as
+# -Oz here and as fast as -O2 where the program computes (the password's
+# check); the optimizer works across all the code at the link (-flto),
+# Emscripten's own libraries included, which drops what the program never
+# uses and shares the rest.
+set(QOR_WEB_OPT -Os CACHE STRING "The optimization level of the browser build")
+add_compile_options(${QOR_WEB_OPT} -flto)
+add_link_options(${QOR_WEB_OPT} -flto)
 # size_t is 32 bits wide here: 64-bit sizes narrowed to it stay reported,
 # without failing a build that the native compilers pass.
 add_compile_options(-Wno-error=shorten-64-to-32)

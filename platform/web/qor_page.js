@@ -218,10 +218,15 @@
     // audio clock. The first tone after a silence is anchored a little ahead
     // of the playing position; the switchings after it keep their distances
     // in game time, so every tone lasts exactly as long as the game asked.
-    // Made when the screen opens, so that its clock runs by the first tone.
-    openAudio: function() {
+    // The screen's opening allows it; the audio context is made at the first
+    // tone or key (a key lets the browser play it), and suspended once the
+    // speaker has been silent for a second, as the native window closes its
+    // audio device: a page that waits for input runs no audio.
+    soundAllowed: false,
+    openAudio: function() { this.soundAllowed = true; },
+    makeAudio: function() {
       var AC = window.AudioContext || window.webkitAudioContext;
-      if (this.audio || !AC) return;
+      if (this.audio || !AC || !this.soundAllowed) return this.audio;
       var a = this.audio = new AC();
       this.osc = a.createOscillator();
       this.osc.type = 'square';
@@ -229,11 +234,22 @@
       this.gain.gain.value = 0;
       this.osc.connect(this.gain).connect(a.destination);
       this.osc.start();
+      return a;
+    },
+    quietTimer: 0,
+    // Suspends the audio `ms` from now unless a tone comes first.
+    quietAfter: function(ms) {
+      var self = this;
+      clearTimeout(this.quietTimer);
+      this.quietTimer = setTimeout(function() {
+        if (self.tones.lastHz === 0 && self.audio.state === 'running') self.audio.suspend();
+      }, ms);
     },
     tone: function(atMs, hz, enabled) {
       if (!enabled) hz = 0;
-      var a = this.audio;
+      var a = hz > 0 ? this.makeAudio() : this.audio;
       if (!a) return;
+      if (hz > 0 && a.state === 'suspended') a.resume();
       var t = this.tones, now = a.currentTime;
       var at = t.anchorT + (atMs - t.anchorMs) / 1000;
       var fresh = t.lastHz === 0 && atMs - t.lastMs >= 250;
@@ -251,13 +267,20 @@
       if (hz > 0 && hz < a.sampleRate / 2) {
         this.osc.frequency.setValueAtTime(hz, at);
         this.gain.gain.setValueAtTime(level, at);
+        clearTimeout(this.quietTimer);
       } else {
         this.gain.gain.setValueAtTime(0, at);
+        this.quietAfter(Math.max(0, at - now) * 1000 + 1000);
       }
     },
-    // Browsers start audio only after a gesture of the user.
+    // Browsers start audio only after a gesture of the user: the first one
+    // starts it, and a second of silence suspends it again.
     wakeAudio: function() {
-      if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+      var a = this.makeAudio();
+      if (!a || this.audioStarted) return;
+      this.audioStarted = true;
+      if (a.state === 'suspended') a.resume();
+      if (this.tones.lastHz === 0) this.quietAfter(1000);
     },
   };
   window.qorPage = page;
@@ -275,8 +298,10 @@
   // size that is a whole multiple takes the first step alone. The canvas
   // has as many pixels as it covers, so the browser scales nothing.
   var drawPending = false;
+  // Nothing is drawn before the program's first picture: the canvas shows
+  // the page's black meanwhile, and the page's start is not kept waiting.
   function scheduleDraw() {
-    if (drawPending) return;
+    if (drawPending || !page.image) return;
     drawPending = true;
     requestAnimationFrame(draw);
   }
@@ -543,23 +568,100 @@
 
   // The game directory lives in the browser's database. The program's own
   // files follow the build; the records come from the distribution only
-  // while the database holds none of its own.
-  function mountRecords(mod) {
+  // while the database holds none of its own. The files are placed once the
+  // distributed ones are there, and written back only if any changed.
+  //
+  // The database is Emscripten's IDBFS: one per directory, named by it, its
+  // files in one store keyed by path. It is read as soon as this tab has
+  // the records, while the program loads (IDBFS itself could start only
+  // once the program's script runs), and its files are put in the directory
+  // as IDBFS puts them, each with its mode and time, so that IDBFS writes
+  // back only what changes. Should IDBFS keep them otherwise, it reads them.
+  var STORED_VERSION = 21, STORED_FILES = 'FILE_DATA';
+  function readStored() {
+    return new Promise(function(resolve, reject) {
+      // A database not made yet is made empty; IDBFS makes its store.
+      var req = indexedDB.open(GAME_DIR);
+      req.onerror = function() { reject(req.error); };
+      req.onsuccess = function() {
+        var db = req.result;
+        if (!db.objectStoreNames.contains(STORED_FILES)) {
+          db.close();
+          resolve([]);
+          return;
+        }
+        var t = db.transaction([STORED_FILES], 'readonly'), store = t.objectStore(STORED_FILES);
+        var keys = store.getAllKeys(), values = store.getAll();
+        t.oncomplete = function() {
+          db.close();
+          resolve(keys.result.map(function(k, n) { return [k, values.result[n]]; }));
+        };
+        t.onerror = function() {
+          db.close();
+          reject(t.error);
+        };
+      };
+    });
+  }
+  function placeStored(entries) {
+    entries.forEach(function(e) {
+      var path = e[0], entry = e[1];
+      if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+      else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, {canOwn: true});
+      else return;
+      FS.chmod(path, entry.mode);
+      FS.utime(path, entry.timestamp, entry.timestamp);
+    });
+  }
+  // The files go in once the program's memory is there (MEMFS writes check
+  // it), with the distributed ones (placeFiles).
+  var storedEntries = null;
+  function readRecords(mod, stored) {
     FS = window.FS = mod.FS;
-    mod.addRunDependency('qor-records');
+    var idbfs = FS.filesystems.IDBFS;
     FS.mkdir(GAME_DIR);
-    FS.mount(FS.filesystems.IDBFS, {}, GAME_DIR);
-    FS.syncfs(true, function(err) {
-      if (err) console.error('qor: the browser storage could not be read', err);
-      PROGRAM_FILES.forEach(function(f) {
-        if (!sameFile(DIST_DIR + '/' + f, GAME_DIR + '/' + f)) copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f);
-      });
-      var own = RECORD_FILES.some(function(f) { return exists(GAME_DIR + '/' + f); });
-      if (!own) ['qor.sav', 'qor.sum'].forEach(function(f) { copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f); });
-      FS.syncfs(false, function(err2) {
-        if (err2) console.error('qor: the browser storage could not be written', err2);
+    FS.mount(idbfs, {}, GAME_DIR);
+    storedEntries = null;
+    if (idbfs.DB_VERSION !== STORED_VERSION || idbfs.DB_STORE_NAME !== STORED_FILES) return;
+    mod.addRunDependency('qor-records');
+    stored.then(function(entries) { storedEntries = entries; }, function() { /* IDBFS reads it */ })
+      .then(function() { mod.removeRunDependency('qor-records'); });
+  }
+  function placeFiles(mod) {
+    if (!storedEntries) {
+      // IDBFS reads the database itself, then the files are placed.
+      mod.addRunDependency('qor-records');
+      FS.syncfs(true, function(err) {
+        if (err) console.error('qor: the browser storage could not be read', err);
+        storedEntries = [];
+        placeFiles(mod);
         mod.removeRunDependency('qor-records');
       });
+      return;
+    }
+    try {
+      placeStored(storedEntries);
+    } catch (err) {
+      console.error('qor: the browser storage could not be read', err);
+    }
+    storedEntries = [];
+    var changed = false;
+    PROGRAM_FILES.forEach(function(f) {
+      if (!sameFile(DIST_DIR + '/' + f, GAME_DIR + '/' + f)) {
+        copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f);
+        changed = true;
+      }
+    });
+    var own = RECORD_FILES.some(function(f) { return exists(GAME_DIR + '/' + f); });
+    if (!own) {
+      ['qor.sav', 'qor.sum'].forEach(function(f) { copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f); });
+      changed = true;
+    }
+    if (!changed) return;
+    mod.addRunDependency('qor-records');
+    FS.syncfs(false, function(err) {
+      if (err) console.error('qor: the browser storage could not be written', err);
+      mod.removeRunDependency('qor-records');
     });
   }
 
@@ -568,8 +670,8 @@
   }
 
   // One run of the program, a new instance of the module each time (qor.js
-  // makes them: createQor).
-  function runProgram() {
+  // makes them: createQor), from the files loaded once (below).
+  function runProgram(files, stored) {
     page.stopped = false;
     page.frames = 0;
     page.firstFrameMs = null;
@@ -583,12 +685,47 @@
     var mod = {
       qorPage: page,
       arguments: args.slice(),
-      preRun: [function() { mountRecords(mod); }],
+      // Run after the distributed files' own step, which the factory queues
+      // after it (the queue runs last first).
+      preRun: [function() { placeFiles(mod); }],
       print: print,
       printErr: function(text) { console.warn(text); },
       onExit: function(status) { page.exitStatus = status; },
+      // The compiled program and the distributed files, loaded already.
+      instantiateWasm: function(imports, receive) {
+        files.wasm.then(function(compiled) { return WebAssembly.instantiate(compiled, imports); })
+          .then(function(instance) { receive(instance); })
+          .catch(function(err) { console.error('qor: the program could not be started', err); });
+        return {};
+      },
+      getPreloadedPackage: function() { return files.data; },
     };
     window.createQor(mod);
+    readRecords(mod, stored);
+  }
+
+  // The program's files, fetched together once this tab has the records:
+  // the script, the program (compiled as it arrives) and the distributed
+  // files (which the script takes as they are, so it needs them first).
+  var programFiles = null;
+  function fetchProgram() {
+    var url = 'qor.wasm';
+    var wasm = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url)).catch(function() {
+      // A server that gives the program another type: compiled whole.
+      return fetch(url).then(function(r) { return r.arrayBuffer(); }).then(WebAssembly.compile);
+    }) : fetch(url).then(function(r) { return r.arrayBuffer(); }).then(WebAssembly.compile);
+    var data = fetch('qor.data').then(function(r) {
+      if (!r.ok) throw new Error('qor.data: ' + r.status);
+      return r.arrayBuffer();
+    });
+    var script = window.createQor ? Promise.resolve() : new Promise(function(resolve, reject) {
+      var s = document.createElement('script');
+      s.src = 'qor.js';
+      s.onload = resolve;
+      s.onerror = reject;
+      document.body.appendChild(s);
+    });
+    return Promise.all([script, data]).then(function(got) { return {wasm: wasm, data: got[1]}; });
   }
 
   // One tab at a time has the records: every tab of the site shares one
@@ -597,7 +734,7 @@
   // until the program has written the storage for the last time (it says so
   // as it ends) or the tab goes; another tab shows why it does not start,
   // and offers a start once the lock is free.
-  var STORAGE_LOCK = 'qor-records';
+  var STORAGE_LOCK = window.QOR_STORAGE_LOCK;
   var busy = document.getElementById('busy');
   var busyTitle = document.getElementById('busy-title');
   var busyWhy = document.getElementById('busy-why');
@@ -618,14 +755,13 @@
     busy.hidden = true;
     bar.hidden = false;
     showScreen(true);
-    if (window.createQor) {
-      runProgram();
-      return;
-    }
-    var s = document.createElement('script');
-    s.src = 'qor.js';
-    s.onload = runProgram;
-    document.body.appendChild(s);
+    var stored = readStored();
+    stored.catch(function() { /* IDBFS reads the database itself */ });
+    programFiles = programFiles || fetchProgram();
+    programFiles.then(function(files) { runProgram(files, stored); }, function(err) {
+      programFiles = null;
+      console.error('qor: the program could not be loaded', err);
+    });
   }
   function start() {
     if (navigator.locks) {
@@ -644,17 +780,21 @@
     start();
   });
 
+  // The first answer comes from the request the page made at its head
+  // (index.html), as the browser takes a while to give it.
   function takeStorage() {
-    navigator.locks.request(STORAGE_LOCK, {ifAvailable: true}, function(lock) {
-      if (!lock) {
+    var answer = window.qorStorageLock || window.qorAskStorage();
+    window.qorStorageLock = null;
+    answer.then(function(a) {
+      if (a.error) {
+        console.warn('qor: the storage lock failed; the game starts without it', a.error);
+        if (!page.started) loadProgram();
+      } else if (!a.lock) {
         showBusy();
-        return null;
+      } else {
+        page.releaseStorage = a.release;
+        loadProgram();
       }
-      loadProgram();
-      return new Promise(function(resolve) { page.releaseStorage = resolve; });
-    }).catch(function(err) {
-      console.warn('qor: the storage lock failed; the game starts without it', err);
-      if (!page.started) loadProgram();
     });
   }
 

@@ -4,8 +4,12 @@
 // seen at once; without one the kept files answer.
 'use strict';
 var CACHE = 'qor-@PROJECT_VERSION@';
-var FILES = ['./', 'qor_page.js', 'qor.js', 'qor.wasm', 'qor.data', 'qor.webmanifest', 'qor.svg',
-  'favicon.ico', 'icons/qor-128.png', 'icons/qor-256.png'];
+// What the page loads, which the browser has by the time the worker comes,
+// so that keeping it costs no download. The other icons (favicon.ico for a
+// browser that asks for it, the manifest's larger ones for installing) are
+// kept when the browser first asks for them (the fetch below), not
+// downloaded for a visit that needs none.
+var FILES = ['./', 'qor_page.js', 'qor.js', 'qor.wasm', 'qor.data', 'qor.webmanifest', 'qor.svg'];
 
 self.addEventListener('install', function(e) {
   e.waitUntil(caches.open(CACHE).then(function(c) { return c.addAll(FILES); })

@@ -1,8 +1,11 @@
-// Figures of the browser build (printed, never asserted): page load to the
-// title screen's first frame, the sizes of the program, the renderer's CPU
-// while the page waits for input, and the time the sign-in takes from the
-// password's Enter to the next frame (the password check and one drawing).
-// Environment: QOR_SITE as for run.js.
+// Figures of the browser build (printed, never asserted): the sizes of the
+// page's files, everything the first visit downloads, page load to the
+// title screen's first frame (on first visits and on visits after), the
+// renderer's CPU while the page waits for input, and the time the sign-in
+// takes from the password's Enter to the next frame (the password check and
+// one drawing). Times are given as the median and the range of several runs.
+// Environment: QOR_SITE as for run.js; QOR_RUNS, the runs of each time
+// (default 9). Run it alone: the CPU figure counts every Chromium renderer.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -11,65 +14,95 @@ const {serve} = require('./serve');
 const b = require('./browser');
 
 const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
+const RUNS = Number(process.env.QOR_RUNS || 9);
+
+const median = (xs) => {
+  const s = [...xs].sort((x, y) => x - y);
+  return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (xs, digits = 0) => `median ${median(xs).toFixed(digits)}, range ${Math.min(...xs).toFixed(digits)}–` +
+  `${Math.max(...xs).toFixed(digits)} (${xs.length} runs)`;
+
+async function firstFrame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.qorPage && qorPage.firstFrameMs !== null, null, {timeout: 20000});
+  return page.evaluate(() => qorPage.firstFrameMs);
+}
+
+// CPU time of every Chromium renderer process, from /proc, in seconds.
+function rendererCpu() {
+  const tick = 100;  // clock ticks per second on Linux
+  let sum = 0;
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!cmd.includes('--type=renderer')) continue;
+      const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      sum += (Number(f[11]) + Number(f[12])) / tick;
+    } catch (e) { /* gone */ }
+  }
+  return sum;
+}
 
 (async () => {
+  for (const f of ['qor.wasm', 'qor.js', 'qor.data', 'qor_page.js', 'index.html', 'sw.js']) {
+    const d = fs.readFileSync(path.join(SITE, f));
+    console.log(`${f}: ${d.length} bytes, ${zlib.gzipSync(d, {level: 9}).length} gzip-compressed`);
+  }
+
+  // First visits, each on a fresh profile: everything the visit downloads,
+  // the service worker's copies for offline use included, as the test
+  // server sends it (gzip), and the first frame.
   const server = await serve(SITE);
   const base = `http://127.0.0.1:${server.address().port}/`;
+  const firsts = [];
+  for (let i = 0; i < Math.min(RUNS, 5); ++i) {
+    const {page, close} = await b.launch();
+    try {
+      const before = new Map(server.sentByFile);
+      const sentBefore = server.bytesSent;
+      firsts.push(await firstFrame(page, base));
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null,
+        {timeout: 20000});
+      await page.waitForTimeout(500);
+      if (i === 0) {
+        const files = [...server.sentByFile].map(([f, n]) => [f, n - (before.get(f) || 0)]).filter(([, n]) => n > 0)
+          .sort((x, y) => y[1] - x[1]).map(([f, n]) => `${f} ${n}`);
+        console.log(`the first visit downloads ${server.bytesSent - sentBefore} bytes (gzip where the server ` +
+          `compresses): ${files.join(', ')}`);
+      }
+    } finally {
+      await close();
+    }
+  }
+  console.log(`first visit, page load to the title's first frame: ${spread(firsts)} ms`);
+
   const {context, page, close} = await b.launch();
   try {
-    const wasm = fs.readFileSync(path.join(SITE, 'qor.wasm'));
-    console.log(`qor.wasm: ${wasm.length} bytes, ${zlib.gzipSync(wasm, {level: 9}).length} gzip-compressed`);
-    for (const f of ['qor.js', 'qor.data', 'qor_page.js', 'index.html']) {
-      const d = fs.readFileSync(path.join(SITE, f));
-      console.log(`${f}: ${d.length} bytes, ${zlib.gzipSync(d, {level: 9}).length} gzip-compressed`);
-    }
-
-    // Everything the first visit downloads, the service worker's copies
-    // for offline use included, as the test server sends it (gzip).
-    await page.goto(base);
+    await firstFrame(page, base);
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null,
       {timeout: 20000});
-    await page.waitForTimeout(500);
-    console.log(`the first visit downloads ${server.bytesSent} bytes (gzip where the server compresses)`);
-
-    const firsts = [];
-    for (let i = 0; i < 5; ++i) {
-      await page.goto(base);
-      await page.waitForFunction(() => window.qorPage && qorPage.firstFrameMs !== null);
-      firsts.push(await page.evaluate(() => qorPage.firstFrameMs));
-    }
-    firsts.sort((x, y) => x - y);
-    console.log(`page load to the title's first frame: median ${firsts[2].toFixed(0)} ms (of ${firsts.map((x) => x.toFixed(0)).join(', ')})`);
+    const again = [];
+    for (let i = 0; i < RUNS; ++i) again.push(await firstFrame(page, base));
+    console.log(`later visits, page load to the title's first frame: ${spread(again)} ms`);
 
     // CPU while the title screen waits: the main thread's busy time from
-    // Chromium's performance metrics, and the renderer processes' CPU time
-    // from /proc (every Chromium renderer on the machine: run it alone).
+    // Chromium's performance metrics, and the renderer processes' CPU time.
     await b.settle(page);
+    await page.waitForTimeout(1500);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
-    const busy = async () => {
-      const m = (await cdp.send('Performance.getMetrics')).metrics;
-      return m.find((x) => x.name === 'TaskDuration').value;
-    };
-    const tick = 100;  // clock ticks per second on Linux
-    const procCpu = () => {
-      let sum = 0;
-      for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-        try {
-          const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-          if (!cmd.includes('--type=renderer')) continue;
-          const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-          sum += (Number(f[11]) + Number(f[12])) / tick;
-        } catch (e) { /* gone */ }
-      }
-      return sum;
-    };
-    const b0 = await busy(), p0 = procCpu(), t0 = Date.now();
-    await new Promise((r) => setTimeout(r, 10000));
-    const b1 = await busy(), p1 = procCpu(), t1 = Date.now();
-    const secs = (t1 - t0) / 1000;
-    console.log(`while waiting for input, over ${secs.toFixed(0)} s: main thread busy ${(100 * (b1 - b0) / secs).toFixed(2)} %, ` +
-      `renderer processes ${(100 * (p1 - p0) / secs).toFixed(2)} % CPU`);
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value;
+    const mains = [], renderers = [];
+    for (let i = 0; i < Math.min(RUNS, 5); ++i) {
+      const b0 = await busy(), p0 = rendererCpu(), t0 = Date.now();
+      await new Promise((r) => setTimeout(r, 4000));
+      const b1 = await busy(), p1 = rendererCpu(), secs = (Date.now() - t0) / 1000;
+      mains.push(100 * (b1 - b0) / secs);
+      renderers.push(100 * (p1 - p0) / secs);
+    }
+    console.log(`while waiting for input, main thread busy: ${spread(mains, 2)} %`);
+    console.log(`while waiting for input, renderer processes: ${spread(renderers, 2)} % CPU`);
 
     // The sign-in: title, new player, name, password.
     await page.keyboard.press('Enter');

@@ -199,6 +199,50 @@ test('"Play again" after the closing line starts another game without a reload',
   }
 });
 
+// The audio runs only around the tones, as the native window's audio device
+// does: no context before the first key or tone, and once the speaker has
+// been silent for a second, suspended until the next tone.
+test('the audio is suspended a second after the speaker falls silent, and runs again for the next tone', async () => {
+  const {page, errors, close} = await b.launch();
+  try {
+    await page.goto(site.base + '?seed=11');
+    await b.settle(page);
+    assert.strictEqual(await page.evaluate(() => qorPage.audio), null);
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    await page.waitForFunction(() => qorPage.audio && qorPage.audio.state === 'suspended', null, {timeout: 5000});
+    await page.evaluate(() => {
+      window.audioStates = [];
+      qorPage.audio.addEventListener('statechange', () => audioStates.push([qorPage.audio.state, performance.now()]));
+    });
+    // The sign-in, then a deal, which sounds the speaker.
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    await page.keyboard.type('vas');
+    await page.keyboard.press('Enter');
+    await b.settle(page);
+    await page.keyboard.type('secret');
+    for (const k of ['Enter', 'Enter', 'Enter']) {
+      await page.keyboard.press(k);
+      await b.settle(page);
+    }
+    await page.waitForFunction(() => audioStates.length >= 2 && audioStates[audioStates.length - 1][0] === 'suspended',
+      null, {timeout: 10000});
+    const {states, silent, sounding} = await page.evaluate(() => ({states: audioStates.map((x) => x[0]),
+      // The audio clock stops as the audio is suspended.
+      silent: qorPage.audio.currentTime - Math.max(...qorPage.toneLog.map((t) => t[2])),
+      sounding: qorPage.toneLog.filter((t) => t[1] > 0).length}));
+    assert.ok(sounding > 0);
+    assert.strictEqual(states[0], 'running');
+    states.forEach((x, k) => assert.strictEqual(x, k % 2 ? 'suspended' : 'running', states.join()));
+    // Suspended after a second of silence from the last switching, not later.
+    assert.ok(silent >= 0.95 && silent < 2, `suspended after ${silent.toFixed(2)} s of silence`);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 // The volume set on the page's slider is kept across a reload and sets the
 // level of every tone; ?sound=0 still silences the page; damaged settings
 // are left aside.

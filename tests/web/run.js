@@ -81,6 +81,24 @@ const SESSIONS = [
     ],
   },
   {
+    // The windows the waits open by their keys, and the two ways out of a
+    // wait: the top ten (F4), the sound switch (F3), the change of player
+    // (F2, Y), which leaves every wait for the sign-in, where a new
+    // player's field is opened and left by Esc, then the exit (its query
+    // stops the sign-in's blinking prompt at whatever phase it is in, so it
+    // has no screen of its own here).
+    name: 'the top ten, the sound switch and a change of player show the native screens',
+    steps: [
+      {key: 'Enter'}, {key: 'Enter'}, {type: 'vas'}, {key: 'Enter'}, {type: 'secret'}, {key: 'Enter'},
+      {key: 'Enter'},
+      {key: 'F4', shot: 'top-ten'}, {key: 'Escape'},
+      {key: 'F3', shot: 'sound'}, {key: 'Enter', shot: 'back'},
+      {key: 'F2', shot: 'player'}, {key: 'y', shot: 'signin'},
+      {key: 'Enter', shot: 'name'}, {key: 'Escape', shot: 'left'},
+      {key: 'F10'}, {key: 'y'},
+    ],
+  },
+  {
     // A phone held sideways, by touch alone: taps on the title, the sign-in
     // and the cards through a whole deal, a name and a password from an on-screen keyboard
     // (Cyrillic, as an input method gives it), a long press for the menu,
@@ -106,7 +124,8 @@ const SESSIONS = [
   },
 ];
 const BLINK_SHOTS = 13;
-const SCRIPT_KEYS = {Enter: 'Enter', ArrowRight: 'Right', Space: 'Space', Escape: 'Esc', F10: 'F10', y: 'y'};
+const SCRIPT_KEYS = {Enter: 'Enter', ArrowRight: 'Right', Space: 'Space', Escape: 'Esc', F2: 'F2', F3: 'F3', F4: 'F4',
+  F10: 'F10', y: 'y'};
 const BUTTON_KEYS = {Escape: 'Esc', F1: 'F1', F10: 'F10', KeyY: 'y'};
 
 function scriptOf(steps) {

@@ -43,16 +43,22 @@ function serve(root) {
     if (COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       const body = gzipOf(file, stat);
       res.writeHead(200, {...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length});
-      server.bytesSent += body.length;
+      sent(name, body.length);
       res.end(body);
       return;
     }
     res.writeHead(200, headers);
-    server.bytesSent += stat.size;
+    sent(name, stat.size);
     fs.createReadStream(file).pipe(res);
   });
-  // The bodies sent, in bytes: what the visits so far downloaded.
+  // The bodies sent, in bytes: what the visits so far downloaded, in all
+  // and by file.
   server.bytesSent = 0;
+  server.sentByFile = new Map();
+  const sent = (name, bytes) => {
+    server.bytesSent += bytes;
+    server.sentByFile.set(name, (server.sentByFile.get(name) || 0) + bytes);
+  };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
