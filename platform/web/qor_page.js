@@ -242,14 +242,53 @@
       var self = this;
       clearTimeout(this.quietTimer);
       this.quietTimer = setTimeout(function() {
-        if (self.tones.lastHz === 0 && self.audio.state === 'running') self.audio.suspend();
+        if (self.tones.lastHz !== 0 || self.audio.state !== 'running') return;
+        self.pausing = self.audio.suspend().then(function() { self.pausing = null; });
       }, ms);
     },
+    // Tones that came while the audio clock stood still (a context just
+    // made, waking from a suspension or going into one): they go out once it
+    // runs, their distances kept, so none is cut or stretched by the wait.
+    // Tones held longer than a quarter of a second are stale and dropped.
+    pausing: null,
+    waking: false,
+    held: [],
     tone: function(atMs, hz, enabled) {
       if (!enabled) hz = 0;
       var a = hz > 0 ? this.makeAudio() : this.audio;
       if (!a) return;
-      if (hz > 0 && a.state === 'suspended') a.resume();
+      if (a.state === 'running' && !this.pausing && !this.held.length) {
+        this.schedule(a, atMs, hz);
+        return;
+      }
+      if (hz === 0 && !this.held.length) {
+        // Silence while the speaker rests: nothing to sound.
+        this.tones.lastMs = atMs;
+        this.tones.lastHz = 0;
+        return;
+      }
+      if (this.held.length < 10000) this.held.push([atMs, hz]);
+      if (this.waking) return;
+      this.waking = true;
+      var self = this, since = performance.now();
+      Promise.resolve(this.pausing).then(function() { return a.resume(); }).then(function() {
+        self.waking = false;
+        var held = self.held;
+        self.held = [];
+        if (performance.now() - since > 250) {
+          self.tones.lastMs = held[held.length - 1][0];
+          self.tones.lastHz = 0;
+          if (held[held.length - 1][1] > 0) self.schedule(a, held[held.length - 1][0], held[held.length - 1][1]);
+          return;
+        }
+        held.forEach(function(h) { self.schedule(a, h[0], h[1]); });
+      }, function() {
+        // A context that cannot run (closed): the held tones go unheard.
+        self.waking = false;
+        self.held = [];
+      });
+    },
+    schedule: function(a, atMs, hz) {
       var t = this.tones, now = a.currentTime;
       var at = t.anchorT + (atMs - t.anchorMs) / 1000;
       var fresh = t.lastHz === 0 && atMs - t.lastMs >= 250;
