@@ -292,7 +292,11 @@
       var t = this.tones, now = a.currentTime;
       var at = t.anchorT + (atMs - t.anchorMs) / 1000;
       var fresh = t.lastHz === 0 && atMs - t.lastMs >= 250;
-      if (fresh || at < now + 0.01) {
+      // Late: the page gave the program its time too late for the tone's
+      // place on the audio clock (a busy browser); it starts now instead,
+      // and the tone before it sounds that much longer.
+      var late = !fresh && at < now + 0.01;
+      if (fresh || late) {
         t.anchorMs = atMs;
         t.anchorT = now + 0.04;
         at = t.anchorT;
@@ -300,8 +304,8 @@
       t.lastMs = atMs;
       t.lastHz = hz;
       var level = 0.126 * volume() / 100;
-      // What was scheduled, for the tests: game time, hz, audio time, level.
-      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at, level]);
+      // What was scheduled, for the tests: game time, hz, audio time, level, late.
+      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at, level, late ? 1 : 0]);
       // Beyond what a square wave can carry at the context's rate: silence.
       if (hz > 0 && hz < a.sampleRate / 2) {
         this.osc.frequency.setValueAtTime(hz, at);

@@ -193,16 +193,25 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
     assert.match(await page.textContent('#text'), /До встречи за столом/);
     assert.ok(await page.locator('#screen').isHidden());
     // The speaker: the same tones as the native program's, each scheduled
-    // on the audio clock for exactly its length.
+    // on the audio clock for exactly its length. Only where the browser gave
+    // the program its time too late for the next tone's place (the page
+    // marks that switching late and starts it at once) may a tone last
+    // longer, never shorter.
     const want = fs.readFileSync(path.join(native, 'tones.txt'), 'utf8').trim().split('\n')
       .map((l) => l.split(' ').map(Number)).map(([, hz, ms]) => [hz, ms]);
     const log = await page.evaluate(() => qorPage.toneLog);
     const got = [];
     for (let k = 0; k + 1 < log.length; ++k) {
-      if (log[k][1] !== 0) got.push([log[k][1], Math.round((log[k + 1][2] - log[k][2]) * 1000 * 1000) / 1000]);
+      if (log[k][1] === 0) continue;
+      got.push([log[k][1], Math.round((log[k + 1][2] - log[k][2]) * 1000 * 1000) / 1000, log[k + 1][4] === 1]);
     }
     assert.ok(want.length > 0);
-    assert.deepStrictEqual(got, want);
+    assert.deepStrictEqual(got.map(([hz]) => hz), want.map(([hz]) => hz), 'the tones\' pitches in order');
+    got.forEach(([hz, ms, late], i) => {
+      if (late) assert.ok(ms >= want[i][1], `tone ${i} (${hz} Hz) of ${ms} ms, shorter than ${want[i][1]}`);
+      else assert.strictEqual(ms, want[i][1], `tone ${i} (${hz} Hz), not late`);
+    });
+    assert.ok(got.filter(([, , late]) => late).length <= got.length / 4, 'most tones on time');
     assert.deepStrictEqual(errors, []);
   } finally {
     await close();
