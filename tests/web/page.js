@@ -14,6 +14,23 @@ const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../bu
 
 const site = serveForTests(SITE);
 
+// Presses each key, waiting after each until the program has settled.
+async function pressAll(page, keys) {
+  for (const k of keys) {
+    await page.keyboard.press(k);
+    await b.settle(page);
+  }
+}
+
+// From the title screen to the first deal, as a new player.
+async function signInNew(page, name) {
+  await pressAll(page, ['Enter', 'Enter']);
+  await page.keyboard.type(name);
+  await pressAll(page, ['Enter']);
+  await page.keyboard.type('secret');
+  await pressAll(page, ['Enter', 'Enter', 'Enter']);
+}
+
 // Every pixel of the canvas the user sees against the program's screen
 // scaled as the native window scales it: each axis enlarged by the
 // smallest whole number that reaches the size, then shrunk linearly. A
@@ -256,18 +273,7 @@ test('the volume is kept across a reload and sets the tones\' level', async () =
     await b.settle(page);
     assert.strictEqual(await page.inputValue('#volume'), '30');
     // A deal sounds the speaker.
-    for (const k of ['Enter', 'Enter']) {
-      await page.keyboard.press(k);
-      await b.settle(page);
-    }
-    await page.keyboard.type('vas');
-    await page.keyboard.press('Enter');
-    await b.settle(page);
-    await page.keyboard.type('secret');
-    for (const k of ['Enter', 'Enter', 'Enter']) {
-      await page.keyboard.press(k);
-      await b.settle(page);
-    }
+    await signInNew(page, 'vas');
     const levels = await page.evaluate(() => qorPage.toneLog.filter((t) => t[1] > 0).map((t) => t[3]));
     assert.ok(levels.length > 0);
     for (const l of levels) assert.ok(Math.abs(l - 0.126 * 0.3) < 1e-9, String(l));
@@ -294,34 +300,21 @@ test('the volume is kept across a reload and sets the tones\' level', async () =
 // may be closed at any time.
 test('the sound switch (F3) is kept across a reload', async () => {
   const {page, errors, close} = await b.launch();
-  const press = async (...keys) => {
-    for (const k of keys) {
-      await page.keyboard.press(k);
-      await b.settle(page);
-    }
-  };
-  // From the title screen to the first deal, as a new player.
-  const signInNew = async (name) => {
-    await press('Enter', 'Enter');
-    await page.keyboard.type(name);
-    await press('Enter');
-    await page.keyboard.type('secret');
-    await press('Enter', 'Enter', 'Enter');
-  };
+  const press = (...keys) => pressAll(page, keys);
   const sounded = () => page.evaluate(() => qorPage.toneLog.filter((t) => t[1] > 0).length);
   const kept = () => page.evaluate(() => JSON.parse(localStorage.getItem('qor.settings') || '{}').sound);
   try {
     await page.goto(site.base + '?seed=11');
     await b.settle(page);
     assert.strictEqual(await kept(), undefined, 'nothing kept before the player switches');
-    await signInNew('vas');
+    await signInNew(page, 'vas');
     assert.ok(await sounded() > 0, 'the deal sounds with the switch on');
     await press('F3', 'Enter');
     assert.strictEqual(await kept(), false);
 
     await page.reload();
     await b.settle(page);
-    await signInNew('pet');
+    await signInNew(page, 'pet');
     assert.strictEqual(await sounded(), 0, 'the deal is silent: the switch started off');
     await press('F3', 'Enter');
     assert.strictEqual(await kept(), true);
