@@ -64,7 +64,7 @@ bool close_tone_log(std::string* failure) {
     return ok;
 }
 
-void speaker_set(std::int64_t at_ms, unsigned hz) {
+void speaker_set(std::int64_t at_ms, unsigned hz, bool late) {
     if (hz == tone_hz) return;
     if (tone_hz != 0 && tone_log.is_open()) {
         char line[64];
@@ -74,7 +74,7 @@ void speaker_set(std::int64_t at_ms, unsigned hz) {
     }
     tone_hz = hz;
     tone_start = at_ms;
-    if (current.speaker) current.speaker->tone(at_ms, hz);
+    if (current.speaker) current.speaker->tone(at_ms, hz, late);
 }
 
 }  // namespace plat

@@ -54,10 +54,13 @@ struct Pointer {
 };
 
 // The PC speaker: from the moment `at_ms` of the game clock on, a square wave
-// of hz (0: silence). Calls come in time order.
+// of hz (0: silence). Calls come in time order. `late`: the switching comes
+// later than the game's own timing asked, because the program was given its
+// time too late and the game clock caught up with the backend's; the tone
+// before it has lasted that much longer.
 struct Speaker {
     virtual ~Speaker() = default;
-    virtual void tone(std::int64_t at_ms, unsigned hz) = 0;
+    virtual void tone(std::int64_t at_ms, unsigned hz, bool late) = 0;
 };
 
 // What a backend keeps of the player's settings by itself: the page keeps

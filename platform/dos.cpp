@@ -25,9 +25,20 @@ constexpr std::int64_t MAX_LAG_MS = 30;
 
 std::vector<void (*)()> handlers;
 
-void catch_up(std::int64_t lag_allowed) {
+// True when the game clock had to jump.
+bool catch_up(std::int64_t lag_allowed) {
     std::int64_t real = plat::backend().clock->now_ms();
-    if (real > game_clock + lag_allowed) game_clock = real;
+    if (real <= game_clock + lag_allowed) return false;
+    game_clock = real;
+    return true;
+}
+
+// A switching of the speaker at the game clock; it is late when the clock
+// had fallen behind and jumped (a delay that ended late, a long piece of
+// work), not after a wait for input, which catches up by itself.
+void switch_speaker(unsigned hz) {
+    bool late = catch_up(MAX_LAG_MS);
+    plat::speaker_set(game_clock, hz, late);
 }
 
 }  // namespace
@@ -46,9 +57,9 @@ std::int64_t clock_ms() {
     return game_clock;
 }
 
-void sound(unsigned hz) { plat::speaker_set(clock_ms(), hz); }
+void sound(unsigned hz) { switch_speaker(hz); }
 
-void nosound() { plat::speaker_set(clock_ms(), 0); }
+void nosound() { switch_speaker(0); }
 
 void delay(unsigned ms) {
     plat::present_screen();
@@ -92,7 +103,7 @@ int run_main(void (*body)()) {
         }
     }
     handlers.clear();
-    plat::speaker_set(game_clock, 0);
+    plat::speaker_set(game_clock, 0, false);
     return status;
 }
 

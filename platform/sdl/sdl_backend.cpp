@@ -418,7 +418,9 @@ public:
     // Only while no device is open.
     void set_volume(int volume) { stream_.set_level(volume_level(volume)); }
 
-    void tone(std::int64_t at_ms, unsigned hz) override {
+    // A late switching needs nothing of its own: the stream places every
+    // switching by its time on the game clock.
+    void tone(std::int64_t at_ms, unsigned hz, bool) override {
         if (!dev_ && (hz == 0 || !open())) return;
         stream_.tone(at_ms, hz);
     }

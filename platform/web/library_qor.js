@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
   qor_web_sleep: function(ms, forInput) {
     return Asyncify.handleSleep(function(wakeUp) { Module.qorPage.sleep(ms, forInput !== 0, wakeUp); });
   },
-  qor_web_tone: function(at, hz, enabled) { Module.qorPage.tone(at, hz >>> 0, enabled !== 0); },
+  qor_web_tone: function(at, hz, enabled, late) { Module.qorPage.tone(at, hz >>> 0, enabled !== 0, late !== 0); },
   qor_web_kept_sound: function() { return Module.qorPage ? Module.qorPage.keptSound() : -1; },
   qor_web_keep_sound: function(on) { if (Module.qorPage) Module.qorPage.keepSound(on !== 0); },
   qor_web_release_storage: function() { if (Module.qorPage) Module.qorPage.ended(); },

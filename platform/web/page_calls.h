@@ -20,8 +20,9 @@ int qor_web_events(std::int32_t* out, int max);
 // Gives the thread back to the browser for up to `ms` (an event ends it
 // early); for_input: the program waits for the user, not for time to pass.
 void qor_web_sleep(int ms, int for_input);
-// From game time at_ms on, a square wave of hz (0: silence).
-void qor_web_tone(double at_ms, unsigned hz, int enabled);
+// From game time at_ms on, a square wave of hz (0: silence); late: the
+// switching comes later than the game asked (the program got its time late).
+void qor_web_tone(double at_ms, unsigned hz, int enabled, int late);
 // Writes the game directory to the browser's storage; returns once written.
 void qor_web_sync_storage();
 // The sound switch in the page's settings: 1 on, 0 off, -1 never switched.

@@ -253,12 +253,14 @@
     pausing: null,
     waking: false,
     held: [],
-    tone: function(atMs, hz, enabled) {
+    // late: the program was given its time too late for this switching,
+    // so its game time is later than the game asked.
+    tone: function(atMs, hz, enabled, late) {
       if (!enabled) hz = 0;
       var a = hz > 0 ? this.makeAudio() : this.audio;
       if (!a) return;
       if (a.state === 'running' && !this.pausing && !this.held.length) {
-        this.schedule(a, atMs, hz);
+        this.schedule(a, atMs, hz, late);
         return;
       }
       if (hz === 0 && !this.held.length) {
@@ -267,7 +269,7 @@
         this.tones.lastHz = 0;
         return;
       }
-      if (this.held.length < 10000) this.held.push([atMs, hz]);
+      if (this.held.length < 10000) this.held.push([atMs, hz, late]);
       if (this.waking) return;
       this.waking = true;
       var self = this, since = performance.now();
@@ -276,27 +278,28 @@
         var held = self.held;
         self.held = [];
         if (performance.now() - since > 250) {
-          self.tones.lastMs = held[held.length - 1][0];
+          var last = held[held.length - 1];
+          self.tones.lastMs = last[0];
           self.tones.lastHz = 0;
-          if (held[held.length - 1][1] > 0) self.schedule(a, held[held.length - 1][0], held[held.length - 1][1]);
+          if (last[1] > 0) self.schedule(a, last[0], last[1], last[2]);
           return;
         }
-        held.forEach(function(h) { self.schedule(a, h[0], h[1]); });
+        held.forEach(function(h) { self.schedule(a, h[0], h[1], h[2]); });
       }, function() {
         // A context that cannot run (closed): the held tones go unheard.
         self.waking = false;
         self.held = [];
       });
     },
-    schedule: function(a, atMs, hz) {
+    schedule: function(a, atMs, hz, late) {
       var t = this.tones, now = a.currentTime;
       var at = t.anchorT + (atMs - t.anchorMs) / 1000;
       var fresh = t.lastHz === 0 && atMs - t.lastMs >= 250;
-      // Late: the page gave the program its time too late for the tone's
+      // Passed: the page gave the program its time too late for the tone's
       // place on the audio clock (a busy browser); it starts now instead,
       // and the tone before it sounds that much longer.
-      var late = !fresh && at < now + 0.01;
-      if (fresh || late) {
+      var passed = !fresh && at < now + 0.01;
+      if (fresh || passed) {
         t.anchorMs = atMs;
         t.anchorT = now + 0.04;
         at = t.anchorT;
@@ -305,7 +308,7 @@
       t.lastHz = hz;
       var level = 0.126 * volume() / 100;
       // What was scheduled, for the tests: game time, hz, audio time, level, late.
-      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at, level, late ? 1 : 0]);
+      if (this.toneLog.length < 10000) this.toneLog.push([atMs, hz, at, level, late || passed ? 1 : 0]);
       // Beyond what a square wave can carry at the context's rate: silence.
       if (hz > 0 && hz < a.sampleRate / 2) {
         this.osc.frequency.setValueAtTime(hz, at);

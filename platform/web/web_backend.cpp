@@ -92,8 +92,8 @@ private:
 
 struct Audio final : Speaker {
     bool enabled = true;
-    void tone(std::int64_t at_ms, unsigned hz) override {
-        qor_web_tone(static_cast<double>(at_ms), hz, enabled ? 1 : 0);
+    void tone(std::int64_t at_ms, unsigned hz, bool late) override {
+        qor_web_tone(static_cast<double>(at_ms), hz, enabled ? 1 : 0, late ? 1 : 0);
     }
 };
 
@@ -281,7 +281,7 @@ void stop() {
     if (!running) return;
     running = false;
     events_store.live = false;
-    qor_web_tone(static_cast<double>(clock_store.now_ms()), 0, 0);
+    qor_web_tone(static_cast<double>(clock_store.now_ms()), 0, 0, 0);
     canvas_store.close();
     set_storage_flusher(nullptr);
     qor_web_release_storage();

@@ -82,7 +82,7 @@ struct Tones : plat::Speaker {
     long long since = 0;
     unsigned now_hz = 0;
 
-    void tone(std::int64_t at_ms, unsigned hz) override {
+    void tone(std::int64_t at_ms, unsigned hz, bool) override {
         if (now_hz != 0) played.push_back({now_hz, static_cast<long long>(at_ms) - since});
         now_hz = hz;
         since = at_ms;

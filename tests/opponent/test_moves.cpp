@@ -21,7 +21,7 @@ using namespace opp_test;
 // Keeps every tone the game plays.
 struct ToneRecorder : plat::Speaker {
     std::vector<std::pair<std::int64_t, unsigned>> tones;
-    void tone(std::int64_t at_ms, unsigned hz) override { tones.emplace_back(at_ms, hz); }
+    void tone(std::int64_t at_ms, unsigned hz, bool) override { tones.emplace_back(at_ms, hz); }
 };
 
 void Fill(CardCell* cells, const Cards& cards) {

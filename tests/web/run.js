@@ -155,6 +155,17 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
   const {page, errors, close} = await b.launch(phone ? b.PHONE : {});
   try {
     await page.goto(site.base + '?seed=11');
+    // A busy browser: every seventh timed sleep of the program ends 40 ms
+    // late, so the tones below meet the lateness a loaded machine brings.
+    await page.waitForFunction(() => window.qorPage);
+    await page.evaluate(() => {
+      const sleep = qorPage.sleep;
+      let timed = 0;
+      qorPage.sleep = function(ms, forInput, wakeUp) {
+        if (!forInput && ms > 0 && ++timed % 7 === 0) ms += 40;
+        return sleep.call(this, ms, forInput, wakeUp);
+      };
+    });
     if (phone) {
       // The screen at 4:3 and every button of the page within reach, on the screen's two sides.
       const view = page.viewportSize();
@@ -194,9 +205,10 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
     assert.ok(await page.locator('#screen').isHidden());
     // The speaker: the same tones as the native program's, each scheduled
     // on the audio clock for exactly its length. Only where the browser gave
-    // the program its time too late for the next tone's place (the page
-    // marks that switching late and starts it at once) may a tone last
-    // longer, never shorter.
+    // the program its time too late (the program marks the next switching
+    // late when its game clock had to catch up; the page when the next
+    // tone's place on the audio clock had passed) may a tone last longer,
+    // never shorter.
     const want = fs.readFileSync(path.join(native, 'tones.txt'), 'utf8').trim().split('\n')
       .map((l) => l.split(' ').map(Number)).map(([, hz, ms]) => [hz, ms]);
     const log = await page.evaluate(() => qorPage.toneLog);
@@ -211,7 +223,8 @@ for (const {name, steps, phone} of SESSIONS) test(name, async () => {
       if (late) assert.ok(ms >= want[i][1], `tone ${i} (${hz} Hz) of ${ms} ms, shorter than ${want[i][1]}`);
       else assert.strictEqual(ms, want[i][1], `tone ${i} (${hz} Hz), not late`);
     });
-    assert.ok(got.filter(([, , late]) => late).length <= got.length / 4, 'most tones on time');
+    const late = got.filter(([, , l]) => l).length;
+    assert.ok(late > 0 && late <= got.length / 4, `${late} of ${got.length} tones late`);
     assert.deepStrictEqual(errors, []);
   } finally {
     await close();
