@@ -21,8 +21,8 @@ using qor_test::TEN;
 
 using Cards = std::vector<CardCell>;
 
-inline CardSet Set(const Cards& cards) { return take_cells(cards.data(), static_cast<int>(cards.size())); }
-inline Cards List(const CardSet& set) { return Cards(set.cell, set.cell + set.n); }
+inline CardSet card_set(const Cards& cards) { return take_cells(cards.data(), static_cast<int>(cards.size())); }
+inline Cards card_list(const CardSet& set) { return Cards(set.cell, set.cell + set.n); }
 // Filled cells of a hand or trick row: up to the first empty one.
 inline Cards Filled(const CardCell* cells) { return qor_test::cells_of(cells); }
 

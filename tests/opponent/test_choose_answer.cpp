@@ -25,10 +25,10 @@ class ChooseAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ChooseAnswerTest, LaysTheExpectedCards) {
     const AnswerCase& c = GetParam();
-    AnswerChoice answer = choose_answer(Set(c.led), Set(c.hand), 0, c.pack_empty);
+    AnswerChoice answer = choose_answer(card_set(c.led), card_set(c.hand), 0, c.pack_empty);
     EXPECT_EQ(answer.beats, c.beats);
-    EXPECT_EQ(List(answer.laid), c.laid);
-    EXPECT_EQ(List(answer.kept), c.kept);
+    EXPECT_EQ(card_list(answer.laid), c.laid);
+    EXPECT_EQ(card_list(answer.kept), c.kept);
 }
 
 constexpr bool BEATS = true, GIVES_UP = false;

@@ -24,9 +24,9 @@ class ChooseLeadTest : public testing::TestWithParam<LeadCase> {};
 
 TEST_P(ChooseLeadTest, LaysTheExpectedSuit) {
     const LeadCase& c = GetParam();
-    LeadChoice lead = choose_lead(Set(c.hand), 0, c.pack_empty, Set(c.your));
-    EXPECT_EQ(List(lead.laid), c.laid);
-    EXPECT_EQ(List(lead.kept), c.kept);
+    LeadChoice lead = choose_lead(card_set(c.hand), 0, c.pack_empty, card_set(c.your));
+    EXPECT_EQ(card_list(lead.laid), c.laid);
+    EXPECT_EQ(card_list(lead.kept), c.kept);
 }
 
 const Cards any_human = {{SIX, 1}, {SEVEN, 2}, {EIGHT, 3}, {NINE, 0}};

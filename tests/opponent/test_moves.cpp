@@ -24,7 +24,7 @@ struct ToneRecorder : plat::Speaker {
     void tone(std::int64_t at_ms, unsigned hz, bool) override { tones.emplace_back(at_ms, hz); }
 };
 
-void Fill(CardCell* cells, const Cards& cards) {
+void fill_cells(CardCell* cells, const Cards& cards) {
     for (int i = 0; i < 4; ++i) cells[i] = i < static_cast<int>(cards.size()) ? cards[i] : CardCell{-1, 0};
 }
 
@@ -57,18 +57,18 @@ protected:
 
     // Both hands at the start of a trick the computer leads.
     void DealForLead(const Cards& mine, const Cards& yours, bool pack_empty) {
-        Fill(MYCARDS, mine);
-        Fill(YOURCARDS, yours);
+        fill_cells(MYCARDS, mine);
+        fill_cells(YOURCARDS, yours);
         KMAX = OURK = static_cast<i16>(mine.size());
         KOLVO = pack_empty ? 0 : 20;
     }
     // The human has led `led` out of a hand as big as the computer's.
     void DealForAnswer(const Cards& led, const Cards& mine, bool pack_empty) {
-        Fill(YOURMOVE, led);
-        Fill(MYCARDS, mine);
+        fill_cells(YOURMOVE, led);
+        fill_cells(MYCARDS, mine);
         KMAX = static_cast<i16>(mine.size());
         OURK = static_cast<i16>(mine.size() - led.size());
-        Fill(YOURCARDS, Cards(static_cast<std::size_t>(OURK), CardCell{SEVEN, 2}));
+        fill_cells(YOURCARDS, Cards(static_cast<std::size_t>(OURK), CardCell{SEVEN, 2}));
         KOLVO = pack_empty ? 0 : 20;
     }
 

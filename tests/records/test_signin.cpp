@@ -26,7 +26,7 @@ struct Sample {
     std::array<std::string, 10> password;
 };
 
-PlayerRecord Record(const char* name_utf8, const char* password, i16 rating, i16 games,
+PlayerRecord make_record(const char* name_utf8, const char* password, i16 rating, i16 games,
                     i16 wins) {
     PlayerRecord r{};
     std::memcpy(r.name, padded(name_utf8).data(), 20);
@@ -48,7 +48,7 @@ const Sample& sample() {
                                  "Егор", "Жанна", "Зоя",  "Игорь", "Кира"};
         for (int i = 0; i < 10; ++i) {
             t.password[i] = "pass" + std::to_string(i);
-            t.rec[i] = Record(names[i], t.password[i].c_str(), static_cast<i16>(90 - 10 * i),
+            t.rec[i] = make_record(names[i], t.password[i].c_str(), static_cast<i16>(90 - 10 * i),
                               static_cast<i16>(i + 1), static_cast<i16>(i / 2));
         }
         return t;
@@ -56,7 +56,7 @@ const Sample& sample() {
     return s;
 }
 
-bool Same(const PlayerRecord& a, const PlayerRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_record(const PlayerRecord& a, const PlayerRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class SignIn : public Screen {
 protected:
@@ -150,12 +150,12 @@ TEST_F(SignIn, ANewPlayerGivesANameAndAPassword) {
     EXPECT_EQ(steps_left(), 0);
 
     EXPECT_EQ(std::string(PLAYER.name), padded("Вася"));
-    const PlayerRecord expected = Record("Вася", "secret", 0, 0, 0);
-    EXPECT_TRUE(Same(PLAYER, expected));
+    const PlayerRecord expected = make_record("Вася", "secret", 0, 0, 0);
+    EXPECT_TRUE(same_record(PLAYER, expected));
     EXPECT_EQ(RATING, 0);
     EXPECT_EQ(MBS, 0);
     EXPECT_EQ(YBS, 0);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Same(REC[i], sample().rec[i])) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(same_record(REC[i], sample().rec[i])) << i;
     // The colours and the mouse range of play are back.
     EXPECT_EQ(getpalette(9), 16);
     EXPECT_EQ(getpalette(0), 0);
@@ -179,7 +179,7 @@ TEST_F(SignIn, AWrongPasswordBringsTheChoiceBackOnTheSameRow) {
     steps(s);
     ASSERT_NO_THROW(INPUT());
     EXPECT_EQ(steps_left(), 0);
-    EXPECT_TRUE(Same(PLAYER, sample().rec[2]));
+    EXPECT_TRUE(same_record(PLAYER, sample().rec[2]));
     EXPECT_EQ(RATING, sample().rec[2].rating);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SignIn, APasswordMatchesWithTrailingSpacesButNotInAnotherCase) {
         steps(s);
         if (c.matches) {
             ASSERT_NO_THROW(INPUT());
-            EXPECT_TRUE(Same(PLAYER, vasya));
+            EXPECT_TRUE(same_record(PLAYER, vasya));
         } else {
             EXPECT_THROW(INPUT(), Stopped);
         }
@@ -311,7 +311,7 @@ TEST_F(SignIn, AnEmptyPlaceCannotBeChosen) {
     add(s, give_password(4));
     steps(s);
     ASSERT_NO_THROW(INPUT());
-    EXPECT_TRUE(Same(PLAYER, sample().rec[4]));
+    EXPECT_TRUE(same_record(PLAYER, sample().rec[4]));
 }
 
 struct ClickCase {
@@ -388,10 +388,10 @@ TEST_F(SignIn, AReturningPlayersRecordIsTakenOut) {
         add(s, give_password(place));
         steps(s);
         ASSERT_NO_THROW(INPUT());
-        EXPECT_TRUE(Same(PLAYER, sample().rec[place]));
+        EXPECT_TRUE(same_record(PLAYER, sample().rec[place]));
         for (int k = 0; k < 10; ++k) {
             const int from = k < place || k == 9 ? k : k + 1;
-            EXPECT_TRUE(Same(REC[k], sample().rec[from])) << "place " << k;
+            EXPECT_TRUE(same_record(REC[k], sample().rec[from])) << "place " << k;
         }
     }
 }

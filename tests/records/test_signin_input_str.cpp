@@ -25,7 +25,7 @@ Steps join(std::initializer_list<Steps> parts) {
     return s;
 }
 
-std::vector<EditCase> EditCases() {
+std::vector<EditCase> edit_cases() {
     const std::string cancelled;
     return {
         {"the text typed, then spaces", join({type("Вася"), {key(ENTER)}}), padded("Вася")},
@@ -57,7 +57,7 @@ using Editor = Screen;
 
 TEST_F(Editor, ReturnsTheFieldPaddedOrNothingWhenCancelled) {
     for (bool password : {false, true}) {
-        for (const EditCase& c : EditCases()) {
+        for (const EditCase& c : edit_cases()) {
             SCOPED_TRACE(std::string(c.what) + (password ? " (password field)" : ""));
             steps(c.input);
             EXPECT_EQ(InputStr(18, 23, 20, password), c.result);
