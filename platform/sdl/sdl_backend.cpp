@@ -26,6 +26,7 @@
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/surface.h"
+#include "platform/wait_loop.h"
 
 namespace plat::sdl {
 namespace {
@@ -536,7 +537,7 @@ int button_bit(Uint8 button) {
     return 0;
 }
 
-class Events final : public Input {
+class Events final : public Input, EventSource {
 public:
     SteadyClock* clock = nullptr;
     Window* window = nullptr;
@@ -544,43 +545,10 @@ public:
 
     bool live = false;  // between start() and stop()
 
-    // One SDL event at a time, so that the events behind an input stay
-    // queued for the next wait.
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
         window->finish_setup();
-        handover::begin(clock->now_ms(), until_input);
-        for (;;) {
-            if (until_input && handover::input()) break;
-            if (handover::held()) {
-                // The rest of a delay passes with the events left queued.
-                if (!until_input) {
-                    if (int ms = handover::sleep_ms(clock->now_ms(), deadline); ms > 0)
-                        SDL_Delay(static_cast<Uint32>(ms));
-                }
-                break;
-            }
-            SDL_Event ev;
-            if (SDL_PollEvent(&ev)) {
-                handle(ev);
-                continue;
-            }
-            const std::int64_t now = clock->now_ms();
-            keys_.tick(now);
-            handover::keys(keys_);
-            if (until_input && handover::input()) break;
-            window->sync_cursor();
-            window->flush();
-            const std::optional<std::int64_t> rest = audio->rest();
-            if (now >= deadline) break;
-            std::int64_t wake = deadline;
-            if (handover::feed(now, until_input, handover::FEED_PAUSE_MS, &wake)) break;
-            if (auto due = keys_.due()) wake = std::min(wake, *due);
-            if (rest) wake = std::min(wake, now + *rest);
-            if (SDL_WaitEventTimeout(&ev, handover::sleep_ms(now, wake))) handle(ev);
-        }
-        window->sync_cursor();
-        window->flush();
+        run_wait(*clock, keys_, *this, deadline, until_input, handover::FEED_PAUSE_MS);
     }
 
     void reset() {
@@ -589,6 +557,38 @@ public:
     }
 
 private:
+    bool next_event() override {
+        SDL_Event ev;
+        if (pending_) {
+            ev = *pending_;
+            pending_.reset();
+        } else if (!SDL_PollEvent(&ev)) {
+            return false;
+        }
+        handle(ev);
+        return true;
+    }
+
+    void between_events(std::int64_t now, std::int64_t* wake) override {
+        window->sync_cursor();
+        window->flush();
+        // The audio device closes once the speaker has rested long enough.
+        if (const std::optional<std::int64_t> rest = audio->rest()) *wake = std::min(*wake, now + *rest);
+    }
+
+    // The event that ends the sleep is taken by the next call for one.
+    void sleep(const SleepAsk& ask) override {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, ask.ms())) pending_ = ev;
+    }
+
+    void pause(int ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
+
+    void after_wait() override {
+        window->sync_cursor();
+        window->flush();
+    }
+
     void handle(const SDL_Event& ev) {
         std::int64_t now = clock->now_ms();
         switch (ev.type) {
@@ -640,6 +640,7 @@ private:
     }
 
     KeyTranslator keys_;
+    std::optional<SDL_Event> pending_;
 };
 
 // SDL's video drivers less those that show nothing, to which it falls back

@@ -14,6 +14,7 @@
 #include "platform/key_translator.h"
 #include "platform/storage.h"
 #include "platform/surface.h"
+#include "platform/wait_loop.h"
 #include "platform/web/page_calls.h"
 
 namespace plat::web {
@@ -118,50 +119,14 @@ std::string utf8_of(std::uint32_t c) {
     return s;
 }
 
-class Events final : public Input {
+class Events final : public Input, EventSource {
 public:
     PageClock* clock = nullptr;
     bool live = false;
 
-    // Every event the page has queued at a time, up to a change of the
-    // buttons held back.
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
-        handover::begin(clock->now_ms(), until_input);
-        for (;;) {
-            take_events();
-            std::int64_t now = clock->now_ms();
-            keys_.tick(now);
-            handover::keys(keys_);
-            if (until_input && handover::input()) break;
-            if (handover::held() && !until_input) {
-                // The rest of a delay passes with the events left queued.
-                if (int ms = handover::sleep_ms(clock->now_ms(), deadline); ms > 0) sleep_for(ms);
-                break;
-            }
-            if (now >= deadline) break;
-            std::int64_t wake = deadline;
-            if (handover::feed(now, until_input, clock->virtual_time ? 0 : handover::FEED_PAUSE_MS, &wake)) {
-                yield_if_due();
-                break;
-            }
-            if (clock->virtual_time) {
-                // Nothing comes from outside in time of its own: a delay is
-                // over at once, a wait for input gets the browser's turn.
-                if (!until_input) {
-                    clock->virtual_ms = deadline;
-                    yield_if_due();
-                    break;
-                }
-                // The feeder had nothing to give: time goes on towards the
-                // deadline, slowly enough that the page stays idle.
-                clock->virtual_ms = std::min(deadline, clock->virtual_ms + 100);
-                sleep_for(10, true);
-                continue;
-            }
-            if (auto due = keys_.due()) wake = std::min(wake, *due);
-            sleep_for(handover::sleep_ms(now, wake), until_input);
-        }
+        run_wait(*clock, keys_, *this, deadline, until_input, clock->virtual_time ? 0 : handover::FEED_PAUSE_MS);
     }
 
     void reset() {
@@ -170,6 +135,42 @@ public:
     }
 
 private:
+    bool next_event() override {
+        if (next_ >= count_) {
+            next_ = 0;
+            count_ = qor_web_events(queue_.data(), static_cast<int>(queue_.size() / 5));
+            if (count_ == 0) return false;
+        }
+        const std::int32_t* e = &queue_[static_cast<std::size_t>(next_ * 5)];
+        ++next_;
+        handle(e);
+        return true;
+    }
+
+    void sleep(const SleepAsk& ask) override {
+        if (!clock->virtual_time) {
+            sleep_for(ask.ms(), ask.for_input);
+            return;
+        }
+        // On the virtual clock nothing comes from outside in time of its
+        // own: a delay is over at once; in a wait for input that the feeder
+        // had nothing for, time goes on towards the deadline, slowly enough
+        // that the page stays idle.
+        if (!ask.for_input) {
+            clock->virtual_ms = std::max(clock->virtual_ms, ask.wake);
+            yield_if_due();
+            return;
+        }
+        clock->virtual_ms = std::min(ask.deadline, clock->virtual_ms + 100);
+        sleep_for(10, true);
+    }
+
+    void pause(int ms) override { sleep_for(ms); }
+
+    // The browser gets its turn at least every YIELD_EVERY_MS, however
+    // quickly the waits follow each other (the feeder's, the virtual clock's).
+    void after_wait() override { yield_if_due(); }
+
     void sleep_for(int ms, bool for_input = false) {
         qor_web_sleep(ms, for_input ? 1 : 0);
         last_yield_ = qor_web_now();
@@ -177,21 +178,6 @@ private:
 
     void yield_if_due() {
         if (qor_web_now() - last_yield_ >= YIELD_EVERY_MS) sleep_for(0);
-    }
-
-    // Takes no more once a change of the buttons is held back: the events
-    // behind it wait with it.
-    void take_events() {
-        while (!handover::held()) {
-            if (next_ >= count_) {
-                next_ = 0;
-                count_ = qor_web_events(queue_.data(), static_cast<int>(queue_.size() / 5));
-                if (count_ == 0) return;
-            }
-            const std::int32_t* e = &queue_[static_cast<std::size_t>(next_ * 5)];
-            ++next_;
-            handle(e);
-        }
     }
 
     void handle(const std::int32_t* e) {
