@@ -15,6 +15,7 @@
 #include "tests/support/mouse_driver.h"
 #include "platform/core.h"
 #include "platform/key_translator.h"
+#include "tests/platform/handover_fixture.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ namespace ho = plat::handover;
 using qor_test::Mouse;
 using qor_test::read_mouse;
 
-class Handover : public ::testing::Test {
-protected:
-    void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
-    static void clean() {
-        plat::set_feeder(nullptr);
-        plat::reset_input_state();
-        ho::reset();
-    }
-};
+class Handover : public qor_test::CleanWaits {};
 
 // One change of the buttons as a backend's source gives it.
 struct Change {

@@ -15,6 +15,7 @@
 #include "platform/core.h"
 #include "platform/handover.h"
 #include "platform/key_translator.h"
+#include "tests/platform/handover_fixture.h"
 #include "tests/support/mouse_driver.h"
 
 namespace {
@@ -60,15 +61,8 @@ struct TimedSource : plat::Clock, plat::EventSource {
     }
 };
 
-class WaitLoop : public ::testing::Test {
+class WaitLoop : public qor_test::CleanWaits {
 protected:
-    void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
-    static void clean() {
-        plat::set_feeder(nullptr);
-        plat::reset_input_state();
-        ho::reset();
-    }
     void wait(std::int64_t deadline, bool until_input) {
         plat::run_wait(src_, keys_, src_, deadline, until_input, ho::FEED_PAUSE_MS);
     }
