@@ -537,7 +537,7 @@ int button_bit(Uint8 button) {
     return 0;
 }
 
-class Events final : public Input, EventSource {
+class Events final : public Input {
 public:
     SteadyClock* clock = nullptr;
     Window* window = nullptr;
@@ -548,7 +548,7 @@ public:
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
         window->finish_setup();
-        run_wait(*clock, keys_, *this, deadline, until_input, handover::FEED_PAUSE_MS);
+        run_wait(*this, keys_, deadline, until_input, handover::FEED_PAUSE_MS);
     }
 
     void reset() {
@@ -556,8 +556,10 @@ public:
         handover::reset();
     }
 
-private:
-    bool next_event() override {
+    // The event source of run_wait (wait_loop.h).
+    std::int64_t now_ms() { return clock->now_ms(); }
+
+    bool next_event() {
         SDL_Event ev;
         if (pending_) {
             ev = *pending_;
@@ -569,7 +571,7 @@ private:
         return true;
     }
 
-    void between_events(std::int64_t now, std::int64_t* wake) override {
+    void between_events(std::int64_t now, std::int64_t* wake) {
         window->sync_cursor();
         window->flush();
         // The audio device closes once the speaker has rested long enough.
@@ -577,18 +579,19 @@ private:
     }
 
     // The event that ends the sleep is taken by the next call for one.
-    void sleep(const SleepAsk& ask) override {
+    void sleep(const SleepAsk& ask) {
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, ask.ms())) pending_ = ev;
     }
 
-    void pause(int ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
+    void pause(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
-    void after_wait() override {
+    void after_wait() {
         window->sync_cursor();
         window->flush();
     }
 
+private:
     void handle(const SDL_Event& ev) {
         std::int64_t now = clock->now_ms();
         switch (ev.type) {

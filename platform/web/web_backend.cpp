@@ -119,14 +119,14 @@ std::string utf8_of(std::uint32_t c) {
     return s;
 }
 
-class Events final : public Input, EventSource {
+class Events final : public Input {
 public:
     PageClock* clock = nullptr;
     bool live = false;
 
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
-        run_wait(*clock, keys_, *this, deadline, until_input, clock->virtual_time ? 0 : handover::FEED_PAUSE_MS);
+        run_wait(*this, keys_, deadline, until_input, clock->virtual_time ? 0 : handover::FEED_PAUSE_MS);
     }
 
     void reset() {
@@ -134,8 +134,10 @@ public:
         handover::reset();
     }
 
-private:
-    bool next_event() override {
+    // The event source of run_wait (wait_loop.h).
+    std::int64_t now_ms() { return clock->now_ms(); }
+
+    bool next_event() {
         if (next_ >= count_) {
             next_ = 0;
             count_ = qor_web_events(queue_.data(), static_cast<int>(queue_.size() / 5));
@@ -147,7 +149,7 @@ private:
         return true;
     }
 
-    void sleep(const SleepAsk& ask) override {
+    void sleep(const SleepAsk& ask) {
         if (!clock->virtual_time) {
             sleep_for(ask.ms(), ask.for_input);
             return;
@@ -165,12 +167,15 @@ private:
         sleep_for(10, true);
     }
 
-    void pause(int ms) override { sleep_for(ms); }
+    void pause(int ms) { sleep_for(ms); }
+
+    void between_events(std::int64_t, std::int64_t*) {}
 
     // The browser gets its turn at least every YIELD_EVERY_MS, however
     // quickly the waits follow each other (the feeder's, the virtual clock's).
-    void after_wait() override { yield_if_due(); }
+    void after_wait() { yield_if_due(); }
 
+private:
     void sleep_for(int ms, bool for_input = false) {
         qor_web_sleep(ms, for_input ? 1 : 0);
         last_yield_ = qor_web_now();

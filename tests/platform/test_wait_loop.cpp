@@ -30,15 +30,15 @@ struct Event {
 
 // Events queued at their moments; a sleep ends at the first one or at its
 // wake, a pause lets the time pass whatever comes.
-struct TimedSource : plat::Clock, plat::EventSource {
+struct TimedSource {
     std::int64_t now = 0;
     std::deque<Event> queue;
     std::int64_t own_wake = -1;  // a moment of the backend's own, once it is ahead
     std::vector<plat::SleepAsk> sleeps;
     std::vector<int> pauses;
 
-    std::int64_t now_ms() override { return now; }
-    bool next_event() override {
+    std::int64_t now_ms() const { return now; }
+    bool next_event() {
         if (queue.empty() || queue.front().at > now) return false;
         Event e = queue.front();
         queue.pop_front();
@@ -46,25 +46,27 @@ struct TimedSource : plat::Clock, plat::EventSource {
         else ho::button(1, e.down, ho::Spot{10, 20});
         return true;
     }
-    void between_events(std::int64_t at, std::int64_t* wake) override {
+    void between_events(std::int64_t at, std::int64_t* wake) {
         if (own_wake > at) *wake = std::min(*wake, own_wake);
     }
-    void sleep(const plat::SleepAsk& ask) override {
+    void sleep(const plat::SleepAsk& ask) {
         sleeps.push_back(ask);
         std::int64_t until = ask.now + ask.ms();
         if (!queue.empty()) until = std::min(until, std::max(now, queue.front().at));
         now = until;
     }
-    void pause(int ms) override {
+    void pause(int ms) {
         pauses.push_back(ms);
         now += ms;
     }
+    void after_wait() {}
 };
+static_assert(plat::EventSource<TimedSource>);
 
 class WaitLoop : public qor_test::CleanWaits {
 protected:
     void wait(std::int64_t deadline, bool until_input) {
-        plat::run_wait(src_, keys_, src_, deadline, until_input, ho::FEED_PAUSE_MS);
+        plat::run_wait(src_, keys_, deadline, until_input, ho::FEED_PAUSE_MS);
     }
     static std::vector<int> buffer() {
         std::vector<int> keys;
