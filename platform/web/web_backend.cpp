@@ -171,9 +171,14 @@ public:
 
     void between_events(std::int64_t, std::int64_t*) {}
 
-    // The browser gets its turn at least every YIELD_EVERY_MS, however
-    // quickly the waits follow each other (the feeder's, the virtual clock's).
-    void after_wait() { yield_if_due(); }
+    // On the virtual clock the waits follow each other without a sleep (the
+    // feeder's input, the delays passed at once): the browser gets its turn
+    // at least every YIELD_EVERY_MS. On the real clock a wait that passes
+    // time sleeps, and one that ends at once (a poll of the keyboard) must
+    // not give the thread away, or polling code would run a quarter slower.
+    void after_wait() {
+        if (clock->virtual_time) yield_if_due();
+    }
 
 private:
     void sleep_for(int ms, bool for_input = false) {
