@@ -155,12 +155,11 @@ public:
             return;
         }
         // On the virtual clock nothing comes from outside in time of its
-        // own: a delay is over at once; in a wait for input that the feeder
-        // had nothing for, time goes on towards the deadline, slowly enough
-        // that the page stays idle.
+        // own: a delay is over at once (the browser's turn comes as the wait
+        // ends); in a wait for input that the feeder had nothing for, time
+        // goes on towards the deadline, slowly enough that the page stays idle.
         if (!ask.for_input) {
             clock->virtual_ms = std::max(clock->virtual_ms, ask.wake);
-            yield_if_due();
             return;
         }
         clock->virtual_ms = std::min(ask.deadline, clock->virtual_ms + 100);
