@@ -98,7 +98,7 @@ void End() {
     if (ERROR == 0) {
         restorecrtmode();
         closegraph();
-        dos::printf("\n\n%s\n", readable_in_lang(CLOSING, CLOSING_EN).c_str());
+        dos::printf("\n\n%s\n", readable_text(in_lang(CLOSING, CLOSING_EN)).c_str());
         flush_keys();
     }
 }

@@ -62,9 +62,9 @@ void collect(const Pile& pile, i16& score, const char* label) {
 
 }  // namespace
 
-void YourWin() { collect(HUMAN_PILE, YOURSCORE, label_in_lang(T7, T7_EN)); }
+void YourWin() { collect(HUMAN_PILE, YOURSCORE, in_lang(T7, T7_EN)); }
 
-void MyWin() { collect(COMPUTER_PILE, MYSCORE, label_in_lang(T8, T8_EN)); }
+void MyWin() { collect(COMPUTER_PILE, MYSCORE, in_lang(T8, T8_EN)); }
 
 void take_tone(unsigned hz) {
     if (SND == 0) return;
