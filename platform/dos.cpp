@@ -47,6 +47,11 @@ void switch_speaker(unsigned hz) {
 
 void srand(unsigned seed) { rand_state = seed; }
 
+void reset() {
+    rand_state = 1;
+    game_clock = 0;
+}
+
 int rand() {
     rand_state = rand_state * 1103515245u + 12345u;
     return static_cast<int>((rand_state / 65536u) % 32768u);
