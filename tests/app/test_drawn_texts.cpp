@@ -49,7 +49,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/keys.h"
 #include "platform/surface.h"
-#include "platform/text_log.h"
+#include "tests/support/text_seam.h"
 #include "records/newplayer.h"
 #include "records/records_file.h"
 #include "recfiles/safe_save.h"
