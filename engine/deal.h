@@ -4,8 +4,7 @@
 #include "state/globals.h"
 
 void Beginning();
-i16 N_(i16 score);
-void score_deal();     // a finished deal: rating, stake multiplier, penalty points
+void score_deal();     // a finished deal scored on the globals (rules/scoring.h), and traced
 void EndOfParty();
 [[noreturn]] void MainLoop();
 // Called by the change of player and the exit when answered yes, before they

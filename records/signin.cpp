@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "records/input_str.h"
 #include "records/password.h"
+#include "records/ranking.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup.h"
 #include "toolkit/wait.h"
@@ -197,8 +198,8 @@ bool sign_in_returning(int r) {
     trace_signin(false, r);
 
     // The record stays out of the table until it is filed again at the end of
-    // a match. Place 9 keeps its contents: filing overwrites or pushes it out.
-    for (int k = r; k < 9; ++k) REC[k] = REC[k + 1];
+    // a match.
+    lift_record(r);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "state/globals.h"
-#include "opponent/opponent.h"
+#include "engine/computer.h"
 #include "platform/backend.h"
 #include "tests/opponent/cards.h"
 #include "tests/support/game_fixture.h"
