@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "state/language.h"
+#include "state/level.h"
 #include "usage_text.h"
 
 namespace {
@@ -30,6 +31,7 @@ const Valued VALUED[] = {
     {"--record", &Options::record},
     {"--settings", &Options::settings},
     {"--lang", &Options::lang},
+    {"--opponent", &Options::opponent},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -109,6 +111,11 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     if (!out->lang.empty() && !lang_from_name(out->lang)) {
         *error = lang_format("параметр --lang принимает ru или en, а не '%s'",
                              "option --lang takes ru or en, not '%s'", out->lang.c_str());
+        return false;
+    }
+    if (!out->opponent.empty() && !level_from_name(out->opponent)) {
+        *error = lang_format("параметр --opponent принимает classic или expert, а не '%s'",
+                             "option --opponent takes classic or expert, not '%s'", out->opponent.c_str());
         return false;
     }
     if (out->bot_chaos && out->bot == 0) {

@@ -25,6 +25,7 @@ struct Options {
     std::string record;       // --record FILE: the run's input as a script
     std::string settings;     // --settings FILE: the settings kept in FILE
     std::string lang;         // --lang ru|en: the language, kept for later starts; empty: not given
+    std::string opponent;     // --opponent classic|expert: the level, kept for later starts; empty: not given
     bool volume_given = false;
     int volume = 100;         // --volume N: 0..100, for this run
     bool seed_given = false;

@@ -41,6 +41,11 @@ using Image = std::vector<std::uint8_t>;
 extern i16 MOUSE, SHOW, SEE, BEGIN, SND, ERROR;
 // Match and player state.
 extern i16 MN, YN, MBS, YBS, RATING, KOEF, NUMBER;
+// The opponent's level (state/level.h): LEVEL the one the match on the table
+// is played at, LEVEL_NEXT the one the player chose, which the next match
+// takes; MATCH_ON is 1 from the first cards dealt in a match to its end, while
+// a change of level must wait for the next match.
+extern i16 LEVEL, LEVEL_NEXT, MATCH_ON;
 // Deal state.
 extern i16 MOVE, FIRSTMOVE, OURK, KOLVO, KMAX, TRUMP, MYSCORE, YOURSCORE;
 extern PackNode* PACK0;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "state/level.h"
 #include "platform/bounded_read.h"
 #include "platform/write_all.h"
 
@@ -79,6 +80,12 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
         std::optional<Lang> lang = lang_from_name(value);
         if (!lang) return in_lang<const char*>("не ru и не en", "not ru or en");
         s->lang = lang;
+        return nullptr;
+    }
+    if (key == "opponent") {
+        std::optional<i16> level = level_from_name(value);
+        if (!level) return in_lang<const char*>("не classic и не expert", "not classic or expert");
+        s->opponent = level;
         return nullptr;
     }
     if (key == "volume") {
@@ -170,6 +177,7 @@ std::string settings_text(const Settings& s) {
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
     if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
+    if (s.opponent) t += std::string("opponent = ") + level_name(*s.opponent) + "\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";

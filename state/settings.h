@@ -1,6 +1,6 @@
 // The player's settings, kept from one run to the next in a small text file
-// of `key = value` lines: the sound switch (F3), the volume, the language
-// and the window's size, place and full screen. The game itself keeps nothing of the kind;
+// of `key = value` lines: the sound switch (F3), the volume, the language,
+// the opponent's level and the window's size, place and full screen. The game itself keeps nothing of the kind;
 // the file only saves the player setting them again at every start.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "state/globals.h"
 #include "state/language.h"
 #include "platform/window_place.h"
 
@@ -17,6 +18,7 @@ struct Settings {
     int volume = 100;        // 0..100
     plat::WindowPlace window;  // w, h 0: no size kept
     std::optional<Lang> lang;  // the language chosen; none: never chosen (Russian)
+    std::optional<i16> opponent;  // the opponent's level (state/level.h); none: never chosen (classic)
     bool operator==(const Settings&) const = default;
 };
 
