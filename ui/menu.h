@@ -29,10 +29,10 @@ inline constexpr auto MENU_EXIT = words("F10  Выход          ", "F10  Exit 
 // The level has no hot key; the line names the level chosen, and while a
 // match is under way at another level it says that the choice is the next
 // match's.
-inline constexpr auto MENU_LEVEL_CLASSIC = words("  Противник: обычный", "  Opponent: classic   ");
-inline constexpr auto MENU_LEVEL_EXPERT = words("  Противник: эксперт", "  Opponent: expert    ");
-inline constexpr auto MENU_NEXT_CLASSIC = words(" След. матч: обычный", " Next match: classic  ");
-inline constexpr auto MENU_NEXT_EXPERT = words(" След. матч: эксперт", " Next match: expert   ");
+inline constexpr auto MENU_LEVEL_CLASSIC = words("  Противник: обычный", "  Opponent: classic");
+inline constexpr auto MENU_LEVEL_EXPERT = words("  Противник: эксперт", "  Opponent: expert");
+inline constexpr auto MENU_NEXT_CLASSIC = words(" След. матч: обычный", " Next match: classic");
+inline constexpr auto MENU_NEXT_EXPERT = words(" След. матч: эксперт", " Next match: expert");
 
 void OFsnd(int item);
 // Switches the level chosen (state/level.h) and rewrites its item; at once

@@ -40,12 +40,19 @@
   }
   function lang() { return LANGS.indexOf(settings.lang) >= 0 ? settings.lang : 'ru'; }
   args.push('--lang', lang());
+  // The opponent's level, kept like the language: the program takes it at
+  // its start (a match under way is never switched by it).
+  var LEVELS = ['classic', 'expert'];
+  function level() { return LEVELS.indexOf(settings.opponent) >= 0 ? settings.opponent : 'classic'; }
+  args.push('--opponent', level());
   var TEXTS = {
     ru: {title: 'Qor — карточная игра', menu: 'Меню', help: 'Помощь', player: 'Игрок', sound: 'Звук',
       topTen: 'Десятка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
       startHere: 'Начать игру здесь', fullScreen: 'Во весь экран', volume: 'Громкость',
       typeLabel: 'Текст для игры', other: 'English', otherLang: 'en',
       otherTitle: 'The language of the game from its next start; the page\'s own at once',
+      classic: 'Противник: обычный', expert: 'Противник: эксперт',
+      levelTitle: 'Противник со следующего запуска игры',
       busyTitle: 'Игра уже открыта в другой вкладке',
       busyWhy: 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
         'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
@@ -57,6 +64,8 @@
       startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
       typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
       otherTitle: 'Язык игры со следующего запуска; язык страницы сразу',
+      classic: 'Opponent: classic', expert: 'Opponent: expert',
+      levelTitle: 'The opponent from the game\'s next start',
       busyTitle: 'The game is already open in another tab',
       busyWhy: 'All tabs of this site share one table of records, so the game can be played in ' +
         'only one of them. Play in that tab; once you close it or leave the game there, a button ' +
@@ -80,6 +89,9 @@
     other.textContent = text('other');
     other.lang = text('otherLang');
     other.title = text('otherTitle');
+    var opponent = document.getElementById('opponent');
+    opponent.textContent = text(level());
+    opponent.title = text('levelTitle');
   }
 
   function volume() {
@@ -406,6 +418,14 @@
     settings.lang = text('otherLang');
     saveSettings();
     args[args.indexOf('--lang') + 1] = lang();
+    showTexts();
+    e.currentTarget.blur();
+  });
+  // The other level, kept for the next start, as the language is.
+  document.getElementById('opponent').addEventListener('click', function(e) {
+    settings.opponent = level() === 'expert' ? 'classic' : 'expert';
+    saveSettings();
+    args[args.indexOf('--opponent') + 1] = level();
     showTexts();
     e.currentTarget.blur();
   });

@@ -55,7 +55,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
              {"--help", "--version", "--dir DIR", "--fullscreen", "--no-mouse", "--no-sound",
               "--headless", "--script FILE", "--seed N", "--trace FILE", "--tones FILE", "--bot N",
               "--bot-seed N", "--bot-chaos", "--demo", "--reset-records", "--record FILE", "--volume N",
-              "--settings FILE", "--lang ru|en"})
+              "--settings FILE", "--lang ru|en", "--opponent classic|expert"})
             EXPECT_NE(r.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         // The exit statuses close it, in one paragraph.
         std::string flat = r.out;
@@ -66,7 +66,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
         listed.push_back(listed_options(r.out));
     }
     // Both languages list the same options, in the same order.
-    EXPECT_EQ(listed[0].size(), 20u);
+    EXPECT_EQ(listed[0].size(), 21u);
     EXPECT_EQ(listed[0], listed[2]);
     EXPECT_EQ(listed[0], listed[1]);
 }
@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"VolumeMissing", {"--headless", "--volume"}, "--volume"},
         BadCase{"LanguageUnknown", {"--headless", "--lang", "de"}, "--lang"},
         BadCase{"LanguageMissing", {"--headless", "--lang"}, "--lang"},
+        BadCase{"OpponentUnknown", {"--headless", "--opponent", "master"}, "--opponent"},
+        BadCase{"OpponentMissing", {"--headless", "--opponent"}, "--opponent"},
         BadCase{"SettingsMissing", {"--headless", "--settings"}, "--settings"},
         BadCase{"SettingsOverTheRecords", {"--headless", "--settings", "./qor.sav"}, "--settings"}),
     [](const auto& p) { return std::string(p.param.name); });

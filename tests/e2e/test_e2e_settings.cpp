@@ -78,6 +78,29 @@ TEST(Settings, TheLanguageChosenIsKeptForTheNextStarts) {
     }
 }
 
+// The opponent's level: --opponent is the player's choice from then on, a
+// start without it keeps it, and the menu's line switches it and is kept
+// too (there before the match's first cards, so it holds at once).
+TEST(Settings, TheOpponentChosenIsKeptForTheNextStarts) {
+    fs::path dir = game_dir();
+    script(dir, "s.txt", "key Esc\nkey y\n");
+    script(dir, "menu.txt",
+           "seed 1\nkey Enter\nkey Enter\ntext Vasya\nkey Enter\ntext secret\nkey Enter\nkey Enter\n"
+           "key Esc\nkey Up\nkey Enter\nkey Esc\nkey F10\nkey y\n");
+    const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
+        {{"--script", "s.txt", "--opponent", "expert"}, "expert"},
+        {{"--script", "s.txt"}, "expert"},
+        {{"--script", "menu.txt"}, "classic"},
+        {{"--script", "menu.txt"}, "expert"}};
+    for (const auto& [extra, kept] : runs) {
+        std::vector<std::string> args{"--settings", "settings"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = qor(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_of(read(dir / "settings"), "opponent"), kept) << testing::PrintToString(extra);
+    }
+}
+
 // Headless runs and self-play are reproducible: the player's own settings
 // are neither read nor written, whatever HOME and XDG_CONFIG_HOME say.
 TEST(Settings, HeadlessRunsAndSelfPlayNeverTouchThePlayersSettings) {
