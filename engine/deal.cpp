@@ -128,6 +128,8 @@ int leave_after_scoring() {
     return 1;
 }
 
+void reset_deal() { scored = false; }
+
 // The start-up (Begin, app/startup.h) has run before: the program's entry
 // calls it, from the layer above the engine, once per run.
 void MainLoop() {

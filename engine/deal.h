@@ -13,3 +13,5 @@ void EndOfParty();
 // as at its end, without the tones and the dialog. Returns 1 when it booked
 // a match (OutputF has then filed and written the records), else 0.
 int leave_after_scoring();
+// No deal pending its count, as at program start.
+void reset_deal();

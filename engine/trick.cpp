@@ -63,9 +63,9 @@ void collect(const Pile& pile, const i16& score, const char* label) {
 
 }  // namespace
 
-void YourWin() { collect(HUMAN_PILE, YOURSCORE, label_in_lang(T7, T7_EN)); }
+void YourWin() { collect(HUMAN_PILE, YOURSCORE, in_lang(T7, T7_EN)); }
 
-void MyWin() { collect(COMPUTER_PILE, MYSCORE, label_in_lang(T8, T8_EN)); }
+void MyWin() { collect(COMPUTER_PILE, MYSCORE, in_lang(T8, T8_EN)); }
 
 void settle_trick(int taker) {
     if (taker == 0) {

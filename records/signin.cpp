@@ -62,7 +62,7 @@ void out_place(int i) {
 
 void out_sign_in() {
     // The title is stored scrambled; only a private copy is made readable.
-    const std::string title = readable_in_lang(TITLE_SIGNIN, TITLE_SIGNIN_EN);
+    const std::string title = readable_text(in_lang(TITLE_SIGNIN, TITLE_SIGNIN_EN));
 
     clrscr();
     setbkcolor(1);
@@ -245,8 +245,8 @@ void Begin1() {
     floodfill(2, 2, 14);
     setcolor(3);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    outtextxy(572, 239, label_in_lang(T4, T4_EN));
+    outtextxy(572, 239, in_lang(T4, T4_EN));
     setcolor(14);
-    outtextxy(574, 274, label_in_lang(T9, T9_EN));
+    outtextxy(574, 274, in_lang(T9, T9_EN));
     OutRating();
 }

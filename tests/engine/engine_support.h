@@ -147,7 +147,6 @@ inline int count_colour(int left, int top, int right, int bottom, int colour) {
 class Table : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
         qor_test::start_table();
         make_pack();
         for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});
