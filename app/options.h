@@ -25,7 +25,6 @@ struct Options {
     std::string record;       // --record FILE: the run's input as a script
     std::string settings;     // --settings FILE: the settings kept in FILE
     std::string lang;         // --lang ru|en: the language, kept for later starts; empty: not given
-    std::string opponent;     // --opponent classic|expert: the level, kept for later starts; empty: not given
     bool volume_given = false;
     int volume = 100;         // --volume N: 0..100, for this run
     bool seed_given = false;
@@ -33,6 +32,12 @@ struct Options {
     int bot = 0;              // matches the self-play driver plays; 0: none
     unsigned bot_seed = 1;
     bool bot_chaos = false;   // --bot-chaos: the driver also opens every window now and then
+    long arena = 0;           // --arena N: matches between two policies, headless; 0: none
+    std::string player;       // --player POLICY: the arena's human seat
+    // --opponent: in a game the level (classic|expert), kept for later
+    // starts; in the arena the computer's seat's policy. Empty: not given.
+    std::string opponent;
+    int jobs = 0;             // --jobs J: the arena's threads; 0: one per core
 };
 
 // Parses argv; on a wrong option or value returns false with a one-line

@@ -80,6 +80,7 @@ void Begin() {
 
     unsigned seed = start_seed();
     dos::srand(seed);
+    RUN.game_seed = seed;
     trace_start(seed);
     record_seed(seed);
 

@@ -10,6 +10,7 @@ struct RunOptions {
     int bot_matches = 0;      // --bot N: 0 when a person plays
     unsigned bot_seed = 1;    // --bot-seed
     bool bot_chaos = false;   // --bot-chaos
+    unsigned game_seed = 0;   // the seed the game's generator started from, given or taken from the clock
 };
 
 extern RunOptions RUN;
