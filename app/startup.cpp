@@ -10,6 +10,7 @@
 #include "display/cards.h"
 #include "title/title.h"
 #include "engine/deal.h"
+#include "engine/hint.h"
 #include "rules/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -49,6 +50,7 @@ void install_hooks() {
     HOOKS.top_ten = TopTen;
     HOOKS.exit = ExON;
     HOOKS.leave_after_scoring = leave_after_scoring;
+    HOOKS.hint = hint_cells;
 }
 
 void reset_game() {

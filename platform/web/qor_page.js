@@ -47,7 +47,7 @@
   args.push('--opponent', level());
   var TEXTS = {
     ru: {title: 'Qor — карточная игра', menu: 'Меню', help: 'Помощь', player: 'Игрок', sound: 'Звук',
-      topTen: 'Десятка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
+      topTen: 'Десятка', hint: 'Подсказка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
       startHere: 'Начать игру здесь', fullScreen: 'Во весь экран', volume: 'Громкость',
       typeLabel: 'Текст для игры', other: 'English', otherLang: 'en',
       otherTitle: 'The language of the game from its next start; the page\'s own at once',
@@ -60,7 +60,7 @@
       freeTitle: 'Игра в другой вкладке закрыта',
       freeWhy: 'Теперь её можно начать здесь, с теми же рекордами.'},
     en: {title: 'Qor — a card game', menu: 'Menu', help: 'Help', player: 'Player', sound: 'Sound',
-      topTen: 'Top ten', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
+      topTen: 'Top ten', hint: 'Hint', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
       startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
       typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
       otherTitle: 'Язык игры со следующего запуска; язык страницы сразу',
