@@ -103,22 +103,6 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
     }
 }
 
-namespace {
-// What a window does once it is drawn, before its wait: it stands 100 ms,
-// shows the cursor and forgets the keys pressed before it.
-void ready_for_answer() {
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
-}
-}  // namespace
-
-int wait_message() {
-    ready_for_answer();
-    int x = 0, y = 0;
-    return wait_input(x, y);
-}
-
 bool answer_yes_no(int x_lo, int x_hi, int y_lo, int y_hi) {
     ready_for_answer();
     for (;;) {
