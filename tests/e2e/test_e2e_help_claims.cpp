@@ -95,7 +95,7 @@ class Audit {
 public:
     enum Id {
         Pack, Points, Total, Filled, OneSuit, AsMany, Taker, TurnNext, FirstDealt, LedAtOnce,
-        Whole, AcesOnly, DealEnds, Penalty, Draw, MatchLost, Rating, COUNT
+        OutOfTurn, Whole, AcesOnly, DealEnds, Penalty, Draw, MatchLost, Rating, COUNT
     };
     std::array<Claim, COUNT> claims{{
         {"The pack has 36 cards in four suits, nine of each suit"},
@@ -108,6 +108,7 @@ public:
         {"The taker leads next (but for a Qorv)"},
         {"A Qorv in the first four cards dealt means a redeal"},
         {"A Qorv formed later, in a hand of three or four, is led at once, whoever's turn it is"},
+        {"... also by the side whose turn it is not (when the side due to lead holds none)"},
         {"Led whole: four cards of one suit, or four tens and aces with a trump among them"},
         {"Only the aces are led: three aces with the trump ace and no ten; three non-trump aces and a non-trump ten"},
         {"A deal ends when the pack and both hands are empty"},
@@ -183,6 +184,9 @@ private:
             check(LedAtOnce, qorv_due_ && code != 0 && qorv_in_[leader_] != Qorv::None,
                   qorv_due_ ? "a special hand in hand was not led at once"
                             : "a special hand led from a hand that holds none");
+            // Led out of turn only when the side due to lead holds none.
+            if (code != 0 && leader_ != due_)
+                check(OutOfTurn, qorv_in_[due_] == Qorv::None, "a special hand led over the one due to lead");
         }
         if (code == 0) {
             check(OneSuit, !led_.empty() && std::all_of(led_.begin(), led_.end(),
