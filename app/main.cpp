@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/start.h"
 #include "records/distributed.h"
+#include "records/records_file.h"
 #include "records/safe_save.h"
 
 namespace {
@@ -78,7 +80,9 @@ int refuse_second_start() {
 }
 
 // A trace, a recording or a tone log must never take the place of one of the
-// game's files: that would destroy the records or a data file.
+// game's files: that would destroy the records or a data file. Nor may two
+// files of the run be one file: the one written last would leave nothing of
+// the other (a settings file over the trace, a recording over its script).
 bool outputs_spare_the_game_files(std::string* error) {
     const std::vector<std::string> own = game_file_names();
     const std::pair<const char*, const std::string*> outputs[] = {
@@ -91,6 +95,17 @@ bool outputs_spare_the_game_files(std::string* error) {
                              path->c_str());
         return false;
     }
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--script", &options.script}, {"--trace", &options.trace},       {"--record", &options.record},
+        {"--tones", &options.tones},   {"--settings", &options.settings}};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!plat::same_file(*files[i].second, *files[j].second)) continue;
+            *error = lang_format("%s и %s называют один и тот же файл ('%s'); выберите разные пути",
+                                 "%s and %s name the same file ('%s'); choose different paths", files[i].first,
+                                 files[j].first, files[j].second->c_str());
+            return false;
+        }
     return true;
 }
 
@@ -187,9 +202,21 @@ void write_settings() {
     }
     if (now == kept.read && kept.found == SettingsFound::Whole) return;
     std::string error;
-    if (!save_settings(kept.file, now, &error))
+    if (!update_settings(kept.file, kept.read, now, &error))
         std::fprintf(stderr, "qor: %s\n",
                      lang_format("настройки не сохранены: %s", "settings not kept: %s", error.c_str()).c_str());
+}
+
+// The status of a run whose whole answer is on the standard output (--help,
+// --version): 1, with the reason, when it could not all be written.
+int standard_output_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int e = errno ? errno : EIO;
+    std::fprintf(stderr, "qor: %s\n",
+                 lang_format("не удалось записать в стандартный вывод: %s", "cannot write to the standard output: %s",
+                             std::strerror(e))
+                     .c_str());
+    return 1;
 }
 
 int run(int argc, char** argv);
@@ -225,11 +252,11 @@ int run(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(usage_text(), stdout);
-        return 0;
+        return standard_output_written();
     }
     if (options.version) {
         std::printf("qor %s\n", QOR_VERSION);
-        return 0;
+        return standard_output_written();
     }
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
         std::fprintf(stderr, "qor: %s\n",
@@ -311,6 +338,15 @@ int run(int argc, char** argv) {
     // The game may have played on; a file it could not write still makes
     // the run a failed one.
     if (!close_outputs() && status == 0) status = 1;
+    // Self-play has no player to see the save-failure window: the end of
+    // the run says it instead.
+    if (RUN.bot_matches > 0 && saves_failed() > 0) {
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("рекорды не удалось сохранить (неудачных сохранений: %d)",
+                                 "the records could not be saved (failed saves: %d)", saves_failed())
+                         .c_str());
+        if (status == 0) status = 1;
+    }
     write_settings();
     return status;
 }

@@ -30,6 +30,13 @@
 // A failure after that leaves the committed pair whole on the disk for the
 // next recover_records, which every save and every start runs first. Each of
 // these is a failed save.
+//
+// Both begin by checking that this program still holds the directory's lock
+// (platform/dir_lock.h). A lock file removed or replaced under the game is
+// locked again; but if qor.sav changed while the lock was lost, another game
+// has saved its matches there, and this one's table, written from memory,
+// would wipe them out: from then on every save fails, and the records on the
+// disk stay as the other game left them.
 #include "records/safe_save.h"
 
 #include <fcntl.h>
@@ -44,6 +51,7 @@
 #include <vector>
 
 #include "platform/bounded_read.h"
+#include "platform/dir_lock.h"
 #include "platform/storage.h"
 #include "platform/write_all.h"
 #include "platform/textfile.h"
@@ -210,6 +218,49 @@ bool committed_pair_is_whole() {
     return marker == marker_text(sav, sum) && pair_passes(sav, sum);
 }
 
+// What tells one qor.sav from another: every save puts a new file in place.
+struct FileId {
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long mtime_s = 0, mtime_ns = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId id_of(const char* name) {
+    FileId id;
+    struct stat st {};
+    if (::lstat(name, &st) != 0) return id;
+    id = {true, st.st_dev, st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec),
+          static_cast<long>(st.st_mtim.tv_nsec)};
+    return id;
+}
+
+bool known_taken = false;
+FileId known_sav;        // qor.sav as this program last left or found it
+bool taken_over = false; // another program saved while the lock was lost
+
+// True when this program may change the records now.
+bool records_still_ours() {
+    if (taken_over) return false;
+    bool relocked = false;
+    if (!plat::directory_still_locked(&relocked)) return false;
+    if (!known_taken) {
+        known_sav = id_of(QOR_SAV);
+        known_taken = true;
+    } else if (relocked && id_of(QOR_SAV) != known_sav) {
+        taken_over = true;
+        return false;
+    }
+    return true;
+}
+
+void remember_records() {
+    known_sav = id_of(QOR_SAV);
+    known_taken = true;
+}
+
 }  // namespace
 
 std::vector<std::string> game_file_names() {
@@ -250,13 +301,17 @@ bool pair_passes(std::string_view sav, std::string_view sum) {
 }
 
 bool replace_records(std::string_view sav, std::string_view sum) {
+    if (!records_still_ours()) return false;
     if (!write_file(QOR_SAV_NEW, sav) || !write_file(QOR_SUM_NEW, sum) || !sync_dir() ||
         !commit(sav, sum)) {
         discard();
         return false;
     }
     bool renamed = false;
-    if (install(&renamed)) return true;
+    if (install(&renamed)) {
+        remember_records();
+        return true;
+    }
     // Nothing of the old pair replaced yet: the commit is taken back and the
     // old pair stays. Otherwise the committed pair is whole on the disk, and
     // the next recovery puts the rest of it in place.
@@ -265,9 +320,13 @@ bool replace_records(std::string_view sav, std::string_view sum) {
 }
 
 bool recover_records() {
+    if (!records_still_ours()) return false;
     if (!exists(QOR_COMMIT) || !committed_pair_is_whole()) return discard();
     bool renamed = false;
-    if (install(&renamed)) return true;
+    if (install(&renamed)) {
+        remember_records();
+        return true;
+    }
     // A pair that cannot take the old one's place at all is taken back, so
     // that no leftover outlives the failure.
     if (!renamed) discard();
