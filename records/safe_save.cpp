@@ -48,6 +48,7 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/bounded_read.h"
@@ -210,36 +211,27 @@ bool install(bool* renamed) {
 
 // True when the marker names the files found and they form a pair the
 // start-up accepts.
-bool committed_pair_is_whole() {
-    std::string marker, sav, sum;
+bool committed_pair_is_whole(std::string* sav) {
+    std::string marker, sum;
     if (!read_small(QOR_COMMIT, &marker)) return false;
-    if (!candidate(QOR_SAV, QOR_SAV_NEW, &sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
+    if (!candidate(QOR_SAV, QOR_SAV_NEW, sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
         return false;
-    return marker == marker_text(sav, sum) && pair_passes(sav, sum);
+    return marker == marker_text(*sav, sum) && pair_passes(*sav, sum);
 }
 
-// What tells one qor.sav from another: every save puts a new file in place.
-struct FileId {
-    bool present = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long mtime_s = 0, mtime_ns = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-FileId id_of(const char* name) {
-    FileId id;
-    struct stat st {};
-    if (::lstat(name, &st) != 0) return id;
-    id = {true, st.st_dev, st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec),
-          static_cast<long>(st.st_mtim.tv_nsec)};
-    return id;
-}
-
+// The bytes of qor.sav as this program last left or found it (none: there
+// was no file it could read). Bytes, not the file's identity: inodes are
+// reused and times are coarse, and another game's table that is byte for
+// byte this one's loses nothing when it is written again.
 bool known_taken = false;
-FileId known_sav;        // qor.sav as this program last left or found it
-bool taken_over = false; // another program saved while the lock was lost
+std::optional<std::string> known_sav;
+bool taken_over = false;  // another program saved while the lock was lost
+
+std::optional<std::string> sav_on_disk() {
+    std::string bytes;
+    if (!read_small(QOR_SAV, &bytes)) return std::nullopt;
+    return bytes;
+}
 
 // True when this program may change the records now.
 bool records_still_ours() {
@@ -247,17 +239,17 @@ bool records_still_ours() {
     bool relocked = false;
     if (!plat::directory_still_locked(&relocked)) return false;
     if (!known_taken) {
-        known_sav = id_of(QOR_SAV);
+        known_sav = sav_on_disk();
         known_taken = true;
-    } else if (relocked && id_of(QOR_SAV) != known_sav) {
+    } else if (relocked && sav_on_disk() != known_sav) {
         taken_over = true;
         return false;
     }
     return true;
 }
 
-void remember_records() {
-    known_sav = id_of(QOR_SAV);
+void remember_records(std::string_view sav) {
+    known_sav = std::string(sav);
     known_taken = true;
 }
 
@@ -308,10 +300,9 @@ bool replace_records(std::string_view sav, std::string_view sum) {
         return false;
     }
     bool renamed = false;
-    if (install(&renamed)) {
-        remember_records();
-        return true;
-    }
+    const bool installed = install(&renamed);
+    if (renamed) remember_records(sav);
+    if (installed) return true;
     // Nothing of the old pair replaced yet: the commit is taken back and the
     // old pair stays. Otherwise the committed pair is whole on the disk, and
     // the next recovery puts the rest of it in place.
@@ -321,12 +312,12 @@ bool replace_records(std::string_view sav, std::string_view sum) {
 
 bool recover_records() {
     if (!records_still_ours()) return false;
-    if (!exists(QOR_COMMIT) || !committed_pair_is_whole()) return discard();
+    std::string sav;
+    if (!exists(QOR_COMMIT) || !committed_pair_is_whole(&sav)) return discard();
     bool renamed = false;
-    if (install(&renamed)) {
-        remember_records();
-        return true;
-    }
+    const bool installed = install(&renamed);
+    if (renamed) remember_records(sav);
+    if (installed) return true;
     // A pair that cannot take the old one's place at all is taken back, so
     // that no leftover outlives the failure.
     if (!renamed) discard();
