@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/textfile.h"
-#include "records/sav_format.h"
+#include "recfiles/sav_format.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -31,14 +31,14 @@
 #include <string>
 #include <vector>
 
-#include "app/language.h"
-#include "app/settings.h"
+#include "state/language.h"
+#include "state/settings.h"
 #include "platform/bounded_read.h"
 #include "platform/dir_lock.h"
 #include "platform/textfile.h"
-#include "records/distributed.h"
-#include "records/safe_save.h"
-#include "records/sums.h"
+#include "recfiles/distributed.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sums.h"
 
 namespace {
 

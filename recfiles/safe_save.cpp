@@ -37,7 +37,7 @@
 // has saved its matches there, and this one's table, written from memory,
 // would wipe them out: from then on every save fails, and the records on the
 // disk stay as the other game left them.
-#include "records/safe_save.h"
+#include "recfiles/safe_save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,8 +56,8 @@
 #include "platform/storage.h"
 #include "platform/write_all.h"
 #include "platform/textfile.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 
 namespace {
 
