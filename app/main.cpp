@@ -31,6 +31,7 @@
 #include "platform/start.h"
 #include "recfiles/distributed.h"
 #include "recfiles/safe_save.h"
+#include "records/protect.h"
 #include "records/records_file.h"
 
 namespace {
@@ -55,6 +56,10 @@ std::string current_directory() {
     return ::getcwd(buf, sizeof buf) ? buf : ".";
 }
 
+// Only the game itself shows a window; a tool's run (--reset-records,
+// self-play, headless) is answered on the terminal alone.
+bool plays_in_a_window() { return !options.headless && options.bot == 0 && !options.reset_records; }
+
 // The player's message when another game runs in this directory: on the
 // terminal, and in a box of its own when the game was to open a window.
 int refuse_second_start() {
@@ -64,9 +69,7 @@ int refuse_second_start() {
                     "another directory (--dir).",
                     current_directory().c_str());
     std::fprintf(stderr, "qor: %s\n", message.c_str());
-    // Only the game itself shows a window; a tool's run (--reset-records,
-    // self-play) is answered on the terminal alone.
-    if (!options.headless && options.bot == 0 && !options.reset_records) {
+    if (plays_in_a_window()) {
         plat::BackendOptions bo;
         bo.fullscreen = options.fullscreen;
         bo.sound = false;
@@ -335,6 +338,10 @@ int run(int argc, char** argv) {
         }
     }
     int status = dos::run_main(run_selected);
+    // A data file refused at a windowed start: the text screen's message
+    // has no terminal to be read on, so the window says it too.
+    if (const RefusedFile* refused = refused_file(); refused && plays_in_a_window())
+        show_file_refused(refused->name, refused->reason);
     // The game may have played on; a file it could not write still makes
     // the run a failed one.
     if (!close_outputs() && status == 0) status = 1;

@@ -13,7 +13,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "platform/textfile.h"
 #include "recfiles/sav_format.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 
@@ -76,10 +81,10 @@ TEST(LockFileTakenAway, ASecondGameInTheDirectoryLosesNoMatch) {
             { std::ofstream(dir / "qor.lock.tmp") << "restored\n"; }
             fs::rename(dir / "qor.lock.tmp", dir / "qor.lock");
         }
-        int second_played = 2;
+        const int second_played = 3;  // so 4 in all; the first game's own table, written over them, holds 3
         if (c.second_running) {
             // Held at its first save, with the new lock in hand, while the first one plays on.
-            Child second = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "2",
+            Child second = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3",
                                   "--bot-seed", "7"},
                                  scratch("second"), {"QOR_TEST_SAVE_STOP=1"});
             ASSERT_TRUE(wait_stopped(second));
@@ -91,7 +96,7 @@ TEST(LockFileTakenAway, ASecondGameInTheDirectoryLosesNoMatch) {
             Result s = finish(second, 60);
             EXPECT_EQ(s.status, 0) << s.err;
         } else {
-            Result s = run({QOR_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "2", "--bot-seed", "7"},
+            Result s = run({QOR_PROGRAM, "--headless", "--dir", dir.string(), "--bot", "3", "--bot-seed", "7"},
                            scratch("second"));
             ASSERT_EQ(s.status, 0) << s.err;
             kill(first.pid, SIGCONT);
@@ -309,6 +314,28 @@ TEST(OutOfMemory, IsToldAndEndsWithStatusOneWhereverItStrikes) {
     }
     EXPECT_GT(told, 0);
     EXPECT_GT(played, 0);
+}
+
+// Started from the desktop there is no terminal: a refused data file is
+// told in a window of the game's look, with the file's name and the reason,
+// until a key; the status stays the one of a refused file.
+class RefusedFileWindow : public XDisplay {};
+
+TEST_F(RefusedFileWindow, ADamagedFileAtAWindowedStartIsShownUntilAKey) {
+    fs::path dir = game_dir();
+    std::string sav = read(dir / "qor.sav");
+    sav[5] = static_cast<char>(sav[5] + 1);
+    std::ofstream(dir / "qor.sav", std::ios::binary) << sav;
+    Child game = spawn({QOR_PROGRAM, "--no-sound"}, dir,
+                       {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+                        "LSAN_OPTIONS=suppressions=" QOR_SOURCE_DIR "/tests/e2e/window_leaks.supp"});
+    EXPECT_TRUE(xdotool("search --sync --name qor")) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(::waitpid(game.pid, nullptr, WNOHANG), 0) << "ended before a key";
+    xdotool("key --window $(xdotool search --name qor | head -1) Return");
+    Result r = finish(game, 20);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("qor.sav"), std::string::npos) << r.out;
 }
 
 // --help and --version whose answer cannot be written (a full disk, a
