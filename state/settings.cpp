@@ -99,10 +99,11 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
     return in_lang<const char*>("неизвестный ключ", "unknown key");
 }
 
-// `what` (a format of each language naming one path) and the system's reason.
-bool fail(std::string* error, const char* ru, const char* en, const std::string& path) {
+// `what` (the message naming one path) and the system's reason; the
+// message is made with errno kept.
+bool fail(std::string* error, const std::string& what) {
     const char* reason = std::strerror(errno);
-    if (error) *error = lang_format(ru, en, path.c_str()) + ": " + reason;
+    if (error) *error = what + ": " + reason;
     return false;
 }
 
@@ -260,10 +261,10 @@ Settings load_settings(const std::string& path, std::string* warning, SettingsFo
 
 bool save_settings(const std::string& path, const Settings& s, std::string* error) {
     const std::string dir = directory_of(path);
-    if (!make_directories(dir)) return fail(error, "не удалось создать %s", "cannot make %s", dir);
+    if (!make_directories(dir)) return fail(error, lang_format("не удалось создать %s", "cannot make %s", dir.c_str()));
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(error, "не удалось записать %s", "cannot write %s", path);
+    if (fd < 0) return fail(error, lang_format("не удалось записать %s", "cannot write %s", path.c_str()));
     const std::string text = settings_text(s);
     bool ok = plat::write_all(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) &&
               ::fsync(fd) == 0;
@@ -272,7 +273,7 @@ bool save_settings(const std::string& path, const Settings& s, std::string* erro
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return fail(error, "не удалось записать %s", "cannot write %s", path);
+        return fail(error, lang_format("не удалось записать %s", "cannot write %s", path.c_str()));
     }
     // The rename itself lasts once the directory is on the disk.
     int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -286,9 +287,9 @@ bool save_settings(const std::string& path, const Settings& s, std::string* erro
 bool update_settings(const std::string& path, const Settings& before, const Settings& now, std::string* error) {
     const std::string file = plat::link_target(path.c_str());
     const std::string dir = directory_of(file);
-    if (!make_directories(dir)) return fail(error, "не удалось создать %s", "cannot make %s", dir);
+    if (!make_directories(dir)) return fail(error, lang_format("не удалось создать %s", "cannot make %s", dir.c_str()));
     SettingsLock lock(dir);
-    if (!lock.held()) return fail(error, "не удалось заблокировать %s", "cannot lock %s", dir);
+    if (!lock.held()) return fail(error, lang_format("не удалось заблокировать %s", "cannot lock %s", dir.c_str()));
     SettingsFound found = SettingsFound::Missing;
     Settings there = load_settings(file, nullptr, &found);
     if (found == SettingsFound::Unreadable) {
