@@ -832,9 +832,11 @@
         if (holding && e.data && e.data.ask === me) channel.postMessage({alive: me});
       });
     }
-    // Whether the tab of this id is there to answer.
+    // Whether the tab of this id is there to answer. A browser without the
+    // channel cannot tell a crashed tab from a live one; it must not keep
+    // the player out of the game for good, so it counts none as there.
     function alive(id) {
-      if (!channel) return Promise.resolve(true);
+      if (!channel) return Promise.resolve(false);
       return new Promise(function(resolve) {
         function heard(e) {
           if (!e.data || e.data.alive !== id) return;
