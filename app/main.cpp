@@ -180,6 +180,8 @@ void write_settings() {
     now.sound = SND == 1;
     // A language asked for on the command line is the player's choice from now on.
     if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
+    // So is the computer asked for.
+    if (!options.opponent.empty()) now.expert = options.opponent == "expert";
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.
@@ -280,6 +282,7 @@ int run(int argc, char** argv) {
     RUN.bot_matches = options.bot;
     RUN.bot_seed = options.bot_seed;
     RUN.bot_chaos = options.bot_chaos;
+    RUN.expert = options.opponent.empty() ? kept.read.expert : options.opponent == "expert";
     if (RUN.bot_matches > 0) start_bot();
 
     plat::BackendOptions bo;

@@ -132,9 +132,14 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             return false;
         }
     }
-    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0 || !out->opponent.empty())) {
-        *error = in_lang<std::string>("параметрам --player, --opponent и --jobs нужен --arena",
-                                      "options --player, --opponent and --jobs need --arena");
+    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0)) {
+        *error = in_lang<std::string>("параметрам --player и --jobs нужен --arena",
+                                      "options --player and --jobs need --arena");
+        return false;
+    }
+    if (out->arena == 0 && out->opponent == "random") {
+        *error = in_lang<std::string>("в игре параметр --opponent принимает classic или expert",
+                                      "in the game, option --opponent takes classic or expert");
         return false;
     }
     if (out->arena != 0 && (out->bot != 0 || !out->script.empty() || !out->record.empty() ||

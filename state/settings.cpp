@@ -81,6 +81,12 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
         s->lang = lang;
         return nullptr;
     }
+    if (key == "opponent") {
+        if (value != "classic" && value != "expert")
+            return in_lang<const char*>("не classic и не expert", "not classic or expert");
+        s->expert = value == "expert";
+        return nullptr;
+    }
     if (key == "volume") {
         std::optional<int> v = number_value(value, 0, 100);
         if (!v) return in_lang<const char*>("не число от 0 до 100", "not a number from 0 to 100");
@@ -170,6 +176,7 @@ std::string settings_text(const Settings& s) {
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
     if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
+    if (s.expert) t += "opponent = expert\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";
