@@ -20,6 +20,8 @@
 
 namespace {
 
+int failed_saves = 0;
+
 // Files PLAYER into REC in the order of the table; below all ten it takes
 // place 9, and what stood there is lost.
 void file_record() {
@@ -45,7 +47,7 @@ bool save_records() {
 
 // Tells the player that the records could not be saved, in a window over
 // the table, until a key or a click; the game then goes on.
-void SaveFailed() {
+void tell_save_failed() {
     Image saved;
     open_popup(SAVE_FAILED_WINDOW, saved);
     outtextxy(320, 175, SAVE_FAILED_TEXT);
@@ -78,7 +80,12 @@ void InputF() {
 int OutputF() {
     file_record();
     bool saved = save_records();
-    if (!saved) SaveFailed();
+    if (!saved) {
+        ++failed_saves;
+        tell_save_failed();
+    }
     trace_records(saved);
     return saved ? 1 : 0;
 }
+
+int saves_failed() { return failed_saves; }

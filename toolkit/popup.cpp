@@ -10,13 +10,7 @@
 #include "platform/keys.h"
 #include "toolkit/mouse.h"
 
-void take_buffer(const Popup& w, Image& saved) {
-    try {
-        saved.assign(imagesize(w.l, w.t, w.r, w.b), 0);
-    } catch (const std::bad_alloc&) {
-        dos::abort();
-    }
-}
+void take_buffer(const Popup& w, Image& saved) { saved.assign(imagesize(w.l, w.t, w.r, w.b), 0); }
 
 void draw_box(const Popup& w) {
     setfillstyle(SOLID_FILL, w.fill);
@@ -104,9 +98,7 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
 }
 
 bool answer_yes_no(int x_lo, int x_hi, int y_lo, int y_hi) {
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
+    ready_for_answer();
     for (;;) {
         int x = 0, y = 0;
         const int click = wait_input(x, y);

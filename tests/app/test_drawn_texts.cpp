@@ -615,6 +615,8 @@ const std::vector<Place>& places() {
             {"busy: advice", BUSY_ADVICE.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 60, inside(BUSY_BOX)},
             {"busy: any key", BUSY_ANY_KEY.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 82,
              inside(BUSY_BOX)},
+            // The refused file's window, in the same box.
+            {"refused file", REFUSED_FILE.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 20, inside(BUSY_BOX)},
         };
         // The menu's items, each in its highlight bar, the hot keys in a column.
         const std::pair<const char*, TextForms> items[] = {
@@ -897,6 +899,7 @@ std::vector<DrawnText> draw_rare_windows(Lang lang) {
     EXPECT_EQ(OutputF(), 0) << "the save was to fail";
     closegraph();
     show_directory_in_use("/home/player/qor");
+    show_file_refused("qor.sav", "Permission denied");
 
     log_texts(nullptr);
     plat::set_feeder(nullptr);
