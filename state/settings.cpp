@@ -139,6 +139,7 @@ Settings merged(Settings onto, const Settings& before, const Settings& now) {
     if (now.sound != before.sound) onto.sound = now.sound;
     if (now.volume != before.volume) onto.volume = now.volume;
     if (now.lang != before.lang) onto.lang = now.lang;
+    if (now.expert != before.expert) onto.expert = now.expert;
     if (now.window.fullscreen != before.window.fullscreen) onto.window.fullscreen = now.window.fullscreen;
     if (now.window.w != before.window.w || now.window.h != before.window.h) {
         onto.window.w = now.window.w;
