@@ -165,7 +165,7 @@ void read_settings() {
     kept.read = load_settings(kept.file, nullptr, &kept.found);
     // The sound switch and the opponent start as they were left.
     SND = kept.read.sound ? 1 : 0;
-    if (kept.read.opponent) choose_level(*kept.read.opponent);
+    if (kept.read.expert) choose_level(LEVEL_EXPERT);
 }
 
 // The settings file's warning (one line), in the language now chosen.
@@ -198,11 +198,11 @@ void write_settings() {
     if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
     Settings now = kept.read;
     now.sound = SND == 1;
-    // A level kept or chosen stays written; the classic one is written only
-    // once the player has chosen a level.
-    if (now.opponent || LEVEL_NEXT != LEVEL_CLASSIC) now.opponent = LEVEL_NEXT;
+    // The level chosen last, by --opponent or in the menu.
+    now.expert = LEVEL_NEXT == LEVEL_EXPERT;
     // A language asked for on the command line is the player's choice from now on.
     if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
+    // So is the computer asked for.
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <utility>
+
 #include "state/language.h"
 #include "state/level.h"
 #include "usage_text.h"
@@ -130,10 +132,10 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
         *error = in_lang<std::string>("параметру --bot-chaos нужен --bot", "option --bot-chaos needs --bot");
         return false;
     }
-    for (const std::string* policy : {&out->player, &out->opponent}) {
+    for (const auto& [option, policy] : {std::pair{"--player", &out->player}, std::pair{"--opponent", &out->opponent}}) {
         if (!policy->empty() && *policy != "classic" && *policy != "expert" && *policy != "random") {
-            *error = lang_format("игрок может быть classic, expert или random, а не '%s'",
-                                 "a policy is classic, expert or random, not '%s'", policy->c_str());
+            *error = lang_format("параметр %s принимает classic, expert или random, а не '%s'",
+                                 "option %s takes classic, expert or random, not '%s'", option, policy->c_str());
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "state/globals.h"
+#include "state/level.h"
 #include "app/record.h"
 #include "state/run_options.h"
 #include "state/texts.h"
@@ -79,7 +80,9 @@ void Begin() {
     unsigned seed = start_seed();
     dos::srand(seed);
     RUN.game_seed = seed;
-    trace_start(seed);
+    // The trace names the computer when the expert plays the first match.
+    trace_start(seed, LEVEL == LEVEL_EXPERT ? "expert" : nullptr);
+    level_named_in_trace(LEVEL);
     record_seed(seed);
 
     for (char* label : stored_labels(LANG)) Code(label);

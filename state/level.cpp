@@ -1,5 +1,14 @@
 #include "state/level.h"
 
+#include "state/trace.h"
+
+namespace {
+
+// The computer the trace named last.
+i16 NAMED = LEVEL_CLASSIC;
+
+}  // namespace
+
 std::optional<i16> level_from_name(std::string_view name) {
     if (name == "classic") return LEVEL_CLASSIC;
     if (name == "expert") return LEVEL_EXPERT;
@@ -18,6 +27,13 @@ void begin_match_level() {
     MATCH_ON = 0;
 }
 
-void match_under_way() { MATCH_ON = 1; }
+void match_under_way() {
+    MATCH_ON = 1;
+    if (LEVEL == NAMED) return;
+    trace_computer(level_name(LEVEL));
+    NAMED = LEVEL;
+}
+
+void level_named_in_trace(i16 level) { NAMED = level; }
 
 void match_ended() { MATCH_ON = 0; }

@@ -23,8 +23,12 @@ void choose_level(i16 level);
 // A match begins: it is played at the level chosen last.
 void begin_match_level();
 
-// The first cards of the match are dealt: from now a change waits.
+// The first cards of the match are dealt: from now a change waits. The
+// trace is told the computer when it is not the one it named last.
 void match_under_way();
+
+// The trace's start named the computer of `level` (classic when it names none).
+void level_named_in_trace(i16 level);
 
 // The match has ended (or was left): nothing is under way.
 void match_ended();

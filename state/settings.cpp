@@ -85,9 +85,9 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
         return nullptr;
     }
     if (key == "opponent") {
-        std::optional<i16> level = level_from_name(value);
-        if (!level) return in_lang<const char*>("не classic и не expert", "not classic or expert");
-        s->opponent = level;
+        if (value != "classic" && value != "expert")
+            return in_lang<const char*>("не classic и не expert", "not classic or expert");
+        s->expert = value == "expert";
         return nullptr;
     }
     if (key == "volume") {
@@ -140,7 +140,7 @@ Settings merged(Settings onto, const Settings& before, const Settings& now) {
     if (now.sound != before.sound) onto.sound = now.sound;
     if (now.volume != before.volume) onto.volume = now.volume;
     if (now.lang != before.lang) onto.lang = now.lang;
-    if (now.opponent != before.opponent) onto.opponent = now.opponent;
+    if (now.expert != before.expert) onto.expert = now.expert;
     if (now.window.fullscreen != before.window.fullscreen) onto.window.fullscreen = now.window.fullscreen;
     if (now.window.w != before.window.w || now.window.h != before.window.h) {
         onto.window.w = now.window.w;
@@ -228,7 +228,7 @@ std::string settings_text(const Settings& s) {
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
     if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
-    if (s.opponent) t += std::string("opponent = ") + level_name(*s.opponent) + "\n";
+    if (s.expert) t += "opponent = expert\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";

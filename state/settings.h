@@ -18,7 +18,7 @@ struct Settings {
     int volume = 100;        // 0..100
     plat::WindowPlace window;  // w, h 0: no size kept
     std::optional<Lang> lang;  // the language chosen; none: never chosen (Russian)
-    std::optional<i16> opponent;  // the opponent's level (state/level.h); none: never chosen (classic)
+    bool expert = false;       // the computer plays as the expert (--opponent expert)
     bool operator==(const Settings&) const = default;
 };
 

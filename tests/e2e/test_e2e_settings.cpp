@@ -78,26 +78,59 @@ TEST(Settings, TheLanguageChosenIsKeptForTheNextStarts) {
     }
 }
 
-// The opponent's level: --opponent is the player's choice from then on, a
-// start without it keeps it, and the menu's line switches it and is kept
-// too (there before the match's first cards, so it holds at once).
-TEST(Settings, TheOpponentChosenIsKeptForTheNextStarts) {
+// The computer asked for is kept like the language; the expert plays by the
+// rules (the trace checker reads its moves) and leaves the deals of the
+// seed as they were.
+TEST(Settings, TheComputerChosenIsKeptForTheNextStarts) {
     fs::path dir = game_dir();
-    script(dir, "s.txt", "key Esc\nkey y\n");
-    script(dir, "menu.txt",
-           "seed 1\nkey Enter\nkey Enter\ntext Vasya\nkey Enter\ntext secret\nkey Enter\nkey Enter\n"
-           "key Esc\nkey Up\nkey Enter\nkey Esc\nkey F10\nkey y\n");
+    script(dir, "s.txt", SWITCH_AND_LEAVE);
     const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
-        {{"--script", "s.txt", "--opponent", "expert"}, "expert"},
-        {{"--script", "s.txt"}, "expert"},
-        {{"--script", "menu.txt"}, "classic"},
-        {{"--script", "menu.txt"}, "expert"}};
+        {{"--opponent", "expert"}, "expert"}, {{}, "expert"}, {{"--opponent", "classic"}, "(none)"}, {{}, "(none)"}};
     for (const auto& [extra, kept] : runs) {
-        std::vector<std::string> args{"--settings", "settings"};
+        std::vector<std::string> args{"--script", "s.txt", "--settings", "settings", "--seed", "8", "--trace", "t.jsonl"};
         args.insert(args.end(), extra.begin(), extra.end());
         Result r = qor(dir, args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(value_of(read(dir / "settings"), "opponent"), kept) << testing::PrintToString(extra);
+        Result check = run({QOR_TRACECHECK, (dir / "t.jsonl").string()}, dir);
+        EXPECT_EQ(check.status, 0) << check.err;
+    }
+
+    fs::path other = game_dir("bot");
+    Result classic = qor(other, {"--bot", "2", "--seed", "3", "--trace", "classic.jsonl"});
+    Result expert = qor(other, {"--bot", "2", "--seed", "3", "--trace", "expert.jsonl", "--opponent", "expert"});
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(expert.status, 0) << expert.err;
+    EXPECT_EQ(run({QOR_TRACECHECK, (other / "expert.jsonl").string()}, other).status, 0);
+    // The first deal is the seed's either way; the play then differs.
+    const std::vector<std::string> a = lines(other / "classic.jsonl"), b = lines(other / "expert.jsonl");
+    auto first = [](const std::vector<std::string>& l, const char* ev) {
+        for (const std::string& s : l)
+            if (s.find(ev) != std::string::npos) return s;
+        return std::string();
+    };
+    EXPECT_EQ(first(a, "\"ev\":\"give\""), first(b, "\"ev\":\"give\""));
+    EXPECT_NE(a, b);
+}
+
+// The menu's line switches the computer and is kept too; switched before
+// the match's first cards it holds at once, and the trace names it.
+TEST(Settings, TheComputerSwitchedInTheMenuIsKept) {
+    fs::path dir = game_dir();
+    script(dir, "menu.txt",
+           "seed 1\nkey Enter\nkey Enter\ntext Vasya\nkey Enter\ntext secret\nkey Enter\nkey Enter\n"
+           "key Esc\nkey Up\nkey Enter\nkey Esc\nkey Enter\nkey Space\nkey Enter\nkey F10\nkey y\n");
+    const char* kept[] = {"expert", "(none)", "expert"};
+    for (const char* want : kept) {
+        Result r = qor(dir, {"--script", "menu.txt", "--settings", "settings", "--trace", "t.jsonl"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_of(read(dir / "settings"), "opponent"), want);
+        Result check = run({QOR_TRACECHECK, (dir / "t.jsonl").string()}, dir);
+        EXPECT_EQ(check.status, 0) << check.err;
+        const std::string trace = read(dir / "t.jsonl");
+        const std::string named = std::string("{\"ev\":\"computer\",\"computer\":\"") +
+                                  (std::string(want) == "expert" ? "expert" : "classic") + "\"}";
+        EXPECT_NE(trace.find(named), std::string::npos) << trace.substr(0, 2000);
     }
 }
 
