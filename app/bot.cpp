@@ -22,11 +22,11 @@
 #include <iterator>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/run_options.h"
+#include "state/globals.h"
+#include "state/run_options.h"
 #include "display/cards.h"
 #include "display/table.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -34,7 +34,7 @@
 #include "platform/language.h"
 #include "records/signin.h"
 #include "ui/menu.h"
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 namespace {
 

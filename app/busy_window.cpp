@@ -4,8 +4,8 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/texts.h"
-#include "ui/popup.h"
+#include "state/texts.h"
+#include "toolkit/popup.h"
 
 // The box, on a screen of its own, and its lines in the small font at size
 // 5, each centred on x 320: the first two lines, the folder's path between

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "app/language.h"
+#include "state/language.h"
 #include "usage_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/language.h"
+#include "state/language.h"
 
 struct Options {
     bool help = false;

@@ -5,7 +5,7 @@
 // loop goes back only as far as the sign-in.
 void Begin();
 void End();
-// Puts the game's windows and leave_after_scoring into HOOKS (ui/hooks.h), for
+// Puts the game's windows and leave_after_scoring into HOOKS (toolkit/hooks.h), for
 // the waits below them to call. Begin does it first of all; a test that runs
 // waits without Begin does it itself.
 void install_hooks();

@@ -1,7 +1,7 @@
 // The card pictures of cards.pic and the drawing of one face-up card.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/textfile.h"
 
 // Takes the picture buffers from the heap and reads cards.pic into them.

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/table.h"
 #include "platform/graph.h"
 

@@ -3,8 +3,8 @@
 // colour.
 #include "display/table.h"
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "state/globals.h"
+#include "state/texts.h"
 #include "display/cards.h"
 #include "platform/graph.h"
 #include "platform/tone.h"

@@ -3,15 +3,15 @@
 #include "engine/continue.h"
 
 
-#include "app/globals.h"
-#include "app/trace.h"
+#include "state/globals.h"
+#include "state/trace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

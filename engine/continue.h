@@ -1,8 +1,8 @@
 // The end-of-match dialog: 1 plays another match, 0 goes back to sign-in.
 #pragma once
 
-#include "app/texts.h"
-#include "ui/popup.h"
+#include "state/texts.h"
+#include "toolkit/popup.h"
 
 // The box, with the outer frame alone, and its two items, in the small font
 // at size 5, each within the highlight bar BAR1 that marks it.

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/texts.h"
-#include "app/trace.h"
-#include "app/unwind.h"
+#include "state/texts.h"
+#include "state/trace.h"
+#include "state/unwind.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
 #include "engine/continue.h"
 #include "engine/human.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "engine/qorv.h"
 #include "opponent/opponent.h"
 #include "platform/backend.h"
@@ -20,7 +20,7 @@
 #include "platform/tone.h"
 #include "records/records_file.h"
 #include "records/signin.h"
-#include "ui/wait.h"
+#include "toolkit/wait.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The main loop, the start and scoring of a deal, the booking of a match.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 void Beginning();
 i16 N_(i16 score);

@@ -3,11 +3,11 @@
 // answer is also paired with the lead and judged.
 #include "engine/human.h"
 
-#include "app/globals.h"
-#include "app/trace.h"
+#include "state/globals.h"
+#include "state/trace.h"
 #include "display/table.h"
-#include "engine/pack.h"
-#include "engine/trick.h"
+#include "rules/pack.h"
+#include "rules/trick.h"
 #include "platform/dos.h"
 #include "ui/select.h"
 

@@ -1,13 +1,13 @@
 // Special hands: the laying of a special hand as the lead of the trick by
-// whoever holds it (which hands are special: engine/qorv_hand.cpp).
+// whoever holds it (which hands are special: rules/qorv_hand.cpp).
 #include "engine/qorv.h"
 
-#include "app/trace.h"
+#include "state/trace.h"
 #include "display/table.h"
 #include "opponent/opponent.h"
 #include "engine/human.h"
 #include "platform/tone.h"
-#include "ui/wait.h"
+#include "toolkit/wait.h"
 
 namespace {
 

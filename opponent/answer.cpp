@@ -1,7 +1,7 @@
 // MyMove2: the computer answers the human's cards and the trick is collected.
-#include "app/trace.h"
+#include "state/trace.h"
 #include "display/table.h"
-#include "engine/trick.h"
+#include "rules/trick.h"
 #include "opponent/choose.h"
 #include "opponent/opponent.h"
 

@@ -2,7 +2,7 @@
 // cards in cell order with their count, and the searches its rules are made of.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 struct CardSet {
     CardCell cell[4];

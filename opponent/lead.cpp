@@ -1,9 +1,9 @@
 // MyMove1: the computer leads a trick.
-#include "app/trace.h"
+#include "state/trace.h"
 #include "display/table.h"
 #include "opponent/choose.h"
 #include "opponent/opponent.h"
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
 void MyMove1() {
     // Narrowing the pointer's range pulls a pointer lying over the human's

@@ -14,8 +14,8 @@
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/recorder.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 // Edits a field of `length` characters whose first character is centred at
 // (8 * column - 4, 14 * row - 9), each next one 8 pixels to the right. Returns

@@ -1,18 +1,18 @@
 // The change of player: on yes the match in progress is dropped and the game
 // goes back to the sign-in, whatever is running underneath.
-#include "app/globals.h"
-#include "app/trace.h"
-#include "app/unwind.h"
+#include "state/globals.h"
+#include "state/trace.h"
+#include "state/unwind.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "records/newplayer.h"
 #include "records/records_file.h"
-#include "ui/hooks.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/hooks.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 void NewPlayer(int again) {
     WaitScope scope(Wait::ChangePlayer);

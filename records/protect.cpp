@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "cards_pic.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/language.h"
 #include "platform/textfile.h"
 #include "qortext_hlp.h"
-#include "records/sums.h"
+#include "recfiles/sums.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // games, then more wins.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 // The place in REC that a record with these figures takes: below every place
 // that ranks above it and after any place equal to it; place 9 when it ranks

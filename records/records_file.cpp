@@ -1,22 +1,22 @@
 // The records file: read once at start-up into REC; at the end of every
 // match the signed-in player is filed into REC and the table is saved with
-// its sum, both files replaced together (records/safe_save.h).
+// its sum, both files replaced together (recfiles/safe_save.h).
 #include "records/records_file.h"
 
-#include "app/globals.h"
-#include "app/trace.h"
+#include "state/globals.h"
+#include "state/trace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/textfile.h"
 #include "records/protect.h"
 #include "records/ranking.h"
-#include "records/safe_save.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 
 namespace {
 

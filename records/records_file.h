@@ -1,8 +1,8 @@
 // The records file: read once at start-up, written at the end of every match.
 #pragma once
 
-#include "app/texts.h"
-#include "ui/popup.h"
+#include "state/texts.h"
+#include "toolkit/popup.h"
 
 // The window that says a save of the records failed, and its line, in the
 // small font at size 5.

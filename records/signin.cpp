@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
-#include "app/texts.h"
-#include "app/trace.h"
+#include "state/globals.h"
+#include "state/texts.h"
+#include "state/trace.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
 #include "platform/backend.h"
@@ -18,10 +18,10 @@
 #include "platform/keys.h"
 #include "records/input_str.h"
 #include "records/password.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Signing a player in and drawing the empty table (the sign-in screen).
 #pragma once
 
-#include "app/texts.h"
+#include "state/texts.h"
 
 // The sign-in table's rows: 0..9 the places of the ten best, 10 a gap, 11
 // "new player"; row r's text is centred on line signin_row_y(r).

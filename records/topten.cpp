@@ -3,17 +3,17 @@
 // now. It only shows: REC, PLAYER and RATING stay as they are.
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "state/globals.h"
+#include "state/texts.h"
 #include "records/topten.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "records/ranking.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // argument.
 #pragma once
 
-#include "ui/popup.h"
+#include "toolkit/popup.h"
 
 // The window; its heading (TITLE_TOPTEN, TITLE_TOPTEN_EN) is centred on
 // (320, 121) above the rows, in the small font at size 5.

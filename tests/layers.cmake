@@ -1,15 +1,13 @@
 # Every #include "..." in the game's libraries names a header of the same
 # library or of one below it; none names a backend's header. Run by ctest
 # (cmake -P) with LAYERS, the libraries lowest first as the build writes them
-# (NAME=SOURCE;SOURCE...), and SOURCE_DIR.
+# (NAME=SOURCE,SOURCE...), and SOURCE_DIR.
 #
-# A header belongs to the library of the .cpp of its name; a header without
-# one to the library of its folder when the folder builds one library, and
-# otherwise to the library named for it here.
-set(HEADER_ONLY "app/unwind.h=qor_state" "ui/windows.h=qor_ui")
+# Each library is built from the files of its own folder, so a file belongs
+# to the library of its folder, and so does a header it includes.
 
 file(STRINGS ${LAYERS} lines)
-set(levels)
+set(folders)
 set(level 0)
 foreach(line IN LISTS lines)
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${line}")
@@ -22,37 +20,24 @@ foreach(line IN LISTS lines)
     if(NOT rel MATCHES "\\.cpp$" OR rel MATCHES "^\\.\\.")
       continue()  # a generated source, or one from outside the tree
     endif()
-    set(owner_of_${rel} ${lib})
-    string(REGEX REPLACE "\\.cpp$" ".h" header ${rel})
-    set(owner_of_${header} ${lib})
     get_filename_component(folder ${rel} DIRECTORY)
-    list(APPEND libs_of_${folder} ${lib})
-    list(REMOVE_DUPLICATES libs_of_${folder})
+    if(DEFINED owner_of_${folder} AND NOT owner_of_${folder} STREQUAL lib)
+      message(SEND_ERROR "${folder}/ holds sources of ${owner_of_${folder}} and of ${lib}: "
+                         "one folder per library")
+    endif()
+    set(owner_of_${folder} ${lib})
+    set(built_${rel} TRUE)
     list(APPEND folders ${folder})
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES folders)
-foreach(pair IN LISTS HEADER_ONLY)
-  string(REPLACE "=" ";" pair ${pair})
-  list(GET pair 0 header)
-  list(GET pair 1 lib)
-  set(owner_of_${header} ${lib})
-endforeach()
 
 set(files)
 foreach(folder IN LISTS folders)
   file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(f IN LISTS found)
-    if(NOT DEFINED owner_of_${f})
-      list(LENGTH libs_of_${folder} n)
-      if(f MATCHES "\\.cpp$")
-        continue()  # not in a library: a program's own source (app/main.cpp)
-      elseif(n EQUAL 1)
-        set(owner_of_${f} ${libs_of_${folder}})
-      else()
-        message(SEND_ERROR "${f}: no library owns it; name one in HEADER_ONLY (tests/layers.cmake)")
-        continue()
-      endif()
+    if(f MATCHES "\\.cpp$" AND NOT built_${f})
+      continue()  # not in a library: a program's own source (app/main.cpp)
     endif()
     list(APPEND files ${f})
   endforeach()
@@ -60,16 +45,18 @@ endforeach()
 
 set(faults 0)
 foreach(f IN LISTS files)
-  set(lib ${owner_of_${f}})
+  get_filename_component(folder ${f} DIRECTORY)
+  set(lib ${owner_of_${folder}})
   file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
     set(inc ${CMAKE_MATCH_1})
+    get_filename_component(inc_folder ${inc} DIRECTORY)
     if(inc MATCHES "^platform/(sdl|headless|web|start)[/.]")
       message(SEND_ERROR "${f} (${lib}) includes the backend's ${inc}")
       math(EXPR faults "${faults} + 1")
-    elseif(DEFINED owner_of_${inc})
-      set(other ${owner_of_${inc}})
+    elseif(DEFINED owner_of_${inc_folder})
+      set(other ${owner_of_${inc_folder}})
       if(level_of_${other} GREATER level_of_${lib})
         message(SEND_ERROR "${f} (${lib}) includes ${inc} of ${other}, a library above it")
         math(EXPR faults "${faults} + 1")

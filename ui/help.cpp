@@ -2,8 +2,8 @@
 // in the program, and the window that shows them page by page.
 #include <cstring>
 
-#include "app/globals.h"
-#include "app/language.h"
+#include "state/globals.h"
+#include "state/language.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
@@ -11,10 +11,10 @@
 #include "platform/textfile.h"
 #include "qortext_en.h"
 #include "ui/help.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

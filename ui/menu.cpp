@@ -3,16 +3,16 @@
 // with the argument 0, so they return to the menu instead of waiting again.
 // It opens them as the hot keys do, through HOOKS: the change of player and
 // the top ten belong to the records' screens, a layer above this one.
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
-#include "ui/hooks.h"
+#include "toolkit/hooks.h"
 #include "ui/menu.h"
 #include "platform/keys.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // in place; `item` is the highlighted item, whose highlight it puts back.
 #pragma once
 
-#include "app/texts.h"
-#include "ui/popup.h"
+#include "state/texts.h"
+#include "toolkit/popup.h"
 
 inline constexpr Popup MENU{220, 126, 418, 219, 14, 8, 224, 128, 414, 216};
 

@@ -3,16 +3,16 @@
 // hidden key that shows the computer's hand. The callers judge the pick.
 #include "ui/select.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "display/table.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
-#include "ui/hooks.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "toolkit/hooks.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // in ui/windows.h: their places and texts, in the small font at size 5.
 #pragma once
 
-#include "app/texts.h"
-#include "ui/popup.h"
+#include "state/texts.h"
+#include "toolkit/popup.h"
 
 inline constexpr Popup SOUND_MESSAGE{256, 163, 384, 187, 14, 4, 259, 165, 381, 185};
 inline constexpr Popup EXIT_QUERY{236, 163, 404, 187, 15, 8, 240, 166, 400, 184};

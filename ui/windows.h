@@ -1,9 +1,9 @@
 // The pop-up windows of ui/ that the hot keys and the right button open over
 // the screen (the change of player and the top ten, which the hot keys open
 // too, are the records' own: records/newplayer.h, records/topten.h). The
-// waits open all of them through HOOKS (ui/hooks.h). `again` (for ExON,
+// waits open all of them through HOOKS (toolkit/hooks.h). `again` (for ExON,
 // `mode` 1) says the window was opened from the pause of getch: such a window
-// calls continue_wait() (ui/wait.h) as its last step, so that the pause goes
+// calls continue_wait() (toolkit/wait.h) as its last step, so that the pause goes
 // on after it has closed. With 0 it just returns.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/core.h"
@@ -20,7 +20,7 @@
 #include "platform/headless/script.h"
 #include "platform/keys.h"
 #include "platform/recorder.h"
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/run_options.h"
+#include "state/globals.h"
+#include "state/run_options.h"
 #include "app/startup.h"
-#include "app/language.h"
-#include "app/texts.h"
-#include "app/trace.h"
+#include "state/language.h"
+#include "state/texts.h"
+#include "state/trace.h"
 #include "display/cards.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/core.h"

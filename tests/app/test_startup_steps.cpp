@@ -1,6 +1,6 @@
 #include "tests/app/test_startup_steps.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/backend.h"
 
 namespace startup_test {

@@ -9,7 +9,7 @@
 #include "platform/keys.h"
 #include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 namespace startup_test {
 

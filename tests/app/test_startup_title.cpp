@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
-#include "display/title.h"
-#include "engine/pack.h"
+#include "title/title.h"
+#include "rules/pack.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "tests/app/test_startup_steps.h"
 #include "tests/support/game_fixture.h"
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

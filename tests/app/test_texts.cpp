@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/texts.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/texts.h"
 #include "platform/cp866.h"
 
 namespace {

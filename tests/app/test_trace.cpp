@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/trace.h"
-#include "engine/pack.h"
+#include "state/globals.h"
+#include "state/trace.h"
+#include "rules/pack.h"
 #include "platform/cp866.h"
 #include "tests/support/trace_lines.h"
 

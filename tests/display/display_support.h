@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/graph.h"
 
 namespace display_test {

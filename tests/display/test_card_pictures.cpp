@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "cards_pic.h"
 #include "display/cards.h"
 #include "display/table.h"

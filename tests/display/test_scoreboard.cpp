@@ -1,7 +1,7 @@
 // The score board: two split ovals of numbers and the rating field.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/scoreboard.h"
 #include "platform/graph.h"
 #include "tests/display/display_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "display/table.h"
 #include "platform/backend.h"

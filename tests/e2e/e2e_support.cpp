@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texts.h"
+#include "state/texts.h"
 #include "records/password.h"
-#include "records/safe_save.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 #include "platform/cp866.h"
 
 namespace e2e {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "records/distributed.h"
-#include "records/sav_format.h"
+#include "state/globals.h"
+#include "recfiles/distributed.h"
+#include "recfiles/sav_format.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

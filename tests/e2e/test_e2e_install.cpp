@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "records/distributed.h"
+#include "recfiles/distributed.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/textfile.h"
-#include "records/sav_format.h"
+#include "recfiles/sav_format.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/x_display.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/textfile.h"
-#include "records/sav_format.h"
+#include "recfiles/sav_format.h"
 
 #include "tests/e2e/e2e_support.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "records/password.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

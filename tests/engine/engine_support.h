@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "state/globals.h"
+#include "state/texts.h"
 #include "display/table.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "tests/support/cards.h"

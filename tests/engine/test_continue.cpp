@@ -12,8 +12,8 @@
 #include "platform/bios.h"
 #include "platform/keys.h"
 #include "tests/engine/engine_support.h"
-#include "ui/mouse.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/waits.h"
 
 using namespace eng_test;
 

@@ -2,15 +2,15 @@
 // main loop that strings them together.
 #include <gtest/gtest.h>
 
-#include "app/unwind.h"
+#include "state/unwind.h"
 #include "display/table.h"
 #include "engine/deal.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
-#include "records/sav_format.h"
+#include "recfiles/sav_format.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/trace_lines.h"
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 using namespace eng_test;
 

@@ -5,7 +5,7 @@
 
 #include "display/cards.h"
 #include "display/table.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "engine/qorv.h"
 #include "platform/dos.h"
 #include "tests/engine/engine_support.h"

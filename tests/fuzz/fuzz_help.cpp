@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/textfile.h"
 #include "tests/fuzz/fuzz_entries.h"
 #include "ui/help.h"

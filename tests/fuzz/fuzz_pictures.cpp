@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/textfile.h"
-#include "records/sums.h"
+#include "recfiles/sums.h"
 #include "tests/fuzz/fuzz_entries.h"
 
 namespace qor_fuzz {

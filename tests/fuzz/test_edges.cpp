@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "platform/graph.h"
 #include "tests/support/game_fixture.h"

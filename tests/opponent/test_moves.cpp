@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "opponent/opponent.h"
 #include "platform/backend.h"
 #include "tests/opponent/cards.h"

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "records/safe_save.h"
+#include "recfiles/safe_save.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/unwind.h"
+#include "state/globals.h"
+#include "state/unwind.h"
 #include "engine/deal.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/keys.h"
 #include "tests/records/test_records_support.h"
 #include "tests/support/trace_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/select.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The distributed records: what the build's datagen puts into a game
 // directory, what it keeps in one that has been played in, and the reset
 // that starts a player's refused records afresh.
-#include "records/distributed.h"
+#include "recfiles/distributed.h"
 
 #include <sys/wait.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/trace.h"
+#include "state/trace.h"
 #include "records/protect.h"
 #include "tests/records/test_records_support.h"
 #include "tests/support/game_fixture.h"

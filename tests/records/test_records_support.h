@@ -16,15 +16,15 @@
 #include <span>
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "cards_pic.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/textfile.h"
 #include "qortext_hlp.h"
-#include "records/safe_save.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 
 namespace rec_test {
 

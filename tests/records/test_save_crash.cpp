@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "app/trace.h"
+#include "state/trace.h"
 #include "display/table.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
@@ -18,7 +18,7 @@
 #include "tests/records/test_records_support.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/trace_lines.h"
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
@@ -21,8 +21,8 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
-#include "ui/mouse.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/waits.h"
 
 namespace signin_test {
 

@@ -9,12 +9,12 @@
 #include <ostream>
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/cp866.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/select.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 namespace qor_test {
 

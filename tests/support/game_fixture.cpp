@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "app/startup.h"
 #include "display/cards.h"
 #include "platform/backend.h"

@@ -4,8 +4,8 @@
 #include "platform/graph.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/steps.h"
-#include "ui/mouse.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/waits.h"
 
 namespace qor_test {
 

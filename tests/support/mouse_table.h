@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 namespace qor_test {
 

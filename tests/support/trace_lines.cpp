@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/trace.h"
+#include "state/trace.h"
 
 namespace qor_test {
 

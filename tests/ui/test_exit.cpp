@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/dos.h"
 #include "tests/support/trace_lines.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

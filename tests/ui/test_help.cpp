@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/language.h"
+#include "state/globals.h"
+#include "state/language.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "qortext_en.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

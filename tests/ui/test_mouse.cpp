@@ -4,11 +4,11 @@
 #include <ostream>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "tests/ui/ui_steps.h"
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

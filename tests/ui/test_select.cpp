@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "display/table.h"
 #include "platform/backend.h"
@@ -14,7 +14,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/ui/ui_steps.h"
 #include "ui/select.h"
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 namespace {
 

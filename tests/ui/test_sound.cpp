@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/select.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <ostream>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/backend.h"
 #include "platform/bios.h"
 #include "tests/support/game_fixture.h"
 #include "tests/ui/ui_steps.h"
-#include "ui/wait.h"
-#include "ui/waits.h"
+#include "toolkit/wait.h"
+#include "toolkit/waits.h"
 
 namespace {
 

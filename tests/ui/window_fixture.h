@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "display/cards.h"
 #include "display/table.h"
 #include "platform/backend.h"
@@ -27,8 +27,8 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/mouse_table.h"
 #include "tests/support/steps.h"
-#include "ui/mouse.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/waits.h"
 
 namespace win_test {
 

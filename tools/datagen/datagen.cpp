@@ -28,12 +28,12 @@
 #include <optional>
 #include <string>
 
-#include "app/language.h"
-#include "app/settings.h"
+#include "state/language.h"
+#include "state/settings.h"
 #include "platform/dir_lock.h"
-#include "records/distributed.h"
-#include "records/safe_save.h"
-#include "records/sums.h"
+#include "recfiles/distributed.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sums.h"
 
 namespace {
 

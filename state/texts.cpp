@@ -2,13 +2,13 @@
 // changed in the executable with a plain text tool. Each is written here in
 // UTF-8, converted to code page 866 and scrambled as the program is compiled:
 // stored byte = (character + low byte of CODE1[i % 15]) mod 256.
-#include "app/texts.h"
+#include "state/texts.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/cp866.h"
 
 namespace {

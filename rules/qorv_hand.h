@@ -3,7 +3,7 @@
 // four with three aces is reordered, the aces in cells 0..2.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 i16 IfYourQorv();
 i16 IfMyQorv();

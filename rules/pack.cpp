@@ -1,10 +1,10 @@
 // The pack: its 36 nodes, the shuffle that relinks them and the dealing of
 // pairs into the two hands; card points and the beating rule.
-#include "engine/pack.h"
+#include "rules/pack.h"
 
-#include "app/trace.h"
+#include "state/trace.h"
 #include "display/table.h"
-#include "engine/qorv_hand.h"
+#include "rules/qorv_hand.h"
 #include "platform/dos.h"
 #include "platform/tone.h"
 

@@ -1,6 +1,6 @@
 // Special hands: which hands are special. A rule of the cards, below the
-// play: the dealing uses it too, to deal again (engine/pack.cpp).
-#include "engine/qorv_hand.h"
+// play: the dealing uses it too, to deal again (rules/pack.cpp).
+#include "rules/qorv_hand.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The mouse: thin wrappers over the driver (interrupt 33h functions), its
 // set-up and the click reader. Without a driver every wrapper but the
 // presence test does nothing, so the keyboard alone always suffices.
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "ui/hooks.h"
+#include "toolkit/hooks.h"
 
 namespace {
 

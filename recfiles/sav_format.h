@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/textfile.h"
 
 // The keys that scramble the names (and, in the stored form, the passwords).

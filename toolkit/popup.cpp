@@ -1,5 +1,5 @@
 // The pop-up pattern shared by the windows, and the waits they all poll.
-#include "ui/popup.h"
+#include "toolkit/popup.h"
 
 #include <cstdint>
 #include <new>
@@ -8,7 +8,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
-#include "ui/mouse.h"
+#include "toolkit/mouse.h"
 
 void take_buffer(const Popup& w, Image& saved) {
     try {

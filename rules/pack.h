@@ -1,7 +1,7 @@
 // The pack, its shuffle and the dealing; card points and the beating rule.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 void make_pack();     // builds the 36 nodes once, at start-up
 void free_pack();     // releases them, at shutdown

@@ -54,7 +54,7 @@ extern char TEXT[70][41];
 // The keys of the stored texts, which are scrambled with them as the program
 // is compiled; keys below 15 keep every stored text byte above 0.
 // (The keys of the names, CODE, and of the keyed sum, CODE2, are the
-// records' own: records/sav_format.h, records/sums.h.)
+// records' own: recfiles/sav_format.h, recfiles/sums.h.)
 inline constexpr i16 CODE1[15] = {5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8, 4, 12};
 // Images.
 extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;

@@ -1,8 +1,8 @@
-#include "records/sums.h"
+#include "recfiles/sums.h"
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "platform/cp866.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The play trace: one JSON object per line, written and flushed as each event
 // happens, so a trace of a run that crashed is complete up to the crash.
-#include "app/trace.h"
+#include "state/trace.h"
 
 #include <cstdio>
 #include <cstring>

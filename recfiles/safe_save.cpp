@@ -30,7 +30,7 @@
 // A failure after that leaves the committed pair whole on the disk for the
 // next recover_records, which every save and every start runs first. Each of
 // these is a failed save.
-#include "records/safe_save.h"
+#include "recfiles/safe_save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,8 +47,8 @@
 #include "platform/storage.h"
 #include "platform/write_all.h"
 #include "platform/textfile.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The title screen: it sets the colours the whole game uses, shows the pack
 // scattered under the raised title, waits for the user and leaves behind the
 // two highlight bars that later screens XOR over their chosen lines.
-#include "display/title.h"
+#include "title/title.h"
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "state/globals.h"
+#include "state/texts.h"
 #include "display/cards.h"
 #include "display/table.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 #include "ui/windows.h"
 
 namespace {

@@ -1,18 +1,18 @@
 // Collecting a decided trick: the taker's points, the take label, the table
 // cleared and the trick thrown face down onto the taker's pile.
-#include "engine/trick.h"
+#include "rules/trick.h"
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/texts.h"
-#include "app/trace.h"
+#include "state/globals.h"
+#include "state/texts.h"
+#include "state/trace.h"
 #include "display/table.h"
 #include "platform/tone.h"
-#include "engine/pack.h"
+#include "rules/pack.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "ui/wait.h"
+#include "toolkit/wait.h"
 
 namespace {
 

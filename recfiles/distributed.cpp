@@ -1,4 +1,4 @@
-#include "records/distributed.h"
+#include "recfiles/distributed.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 #include "platform/bounded_read.h"
 #include "platform/language.h"
 #include "platform/textfile.h"
-#include "records/safe_save.h"
-#include "records/sav_format.h"
-#include "records/sums.h"
+#include "recfiles/safe_save.h"
+#include "recfiles/sav_format.h"
+#include "recfiles/sums.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 bool trace_open(const char* path);
 // Closes the trace; false when a write to it failed (the disk full, say),

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "state/language.h"
 
 std::optional<Lang> lang_from_name(std::string_view name) {
     if (name == "ru") return Lang::Ru;

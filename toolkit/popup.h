@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 // A window's place and colours: its rectangle, the fill, and the inner frame
 // (colour and rectangle) inside the outer frame of colour 3.

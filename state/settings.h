@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/language.h"
+#include "state/language.h"
 #include "platform/window_place.h"
 
 struct Settings {

@@ -2,7 +2,7 @@
 // readable by Code: T4..T10 once at start-up, the others in a private copy
 // each time they are shown. Each has a Russian form, the game's own, and an
 // English one of its own length (the names with _EN); the game shows the one
-// of the language it speaks (app/language.h).
+// of the language it speaks (state/language.h).
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/language.h"
+#include "state/language.h"
 #include "platform/cp866.h"
 
 // Makes a stored text readable in place (applied twice it garbles it).

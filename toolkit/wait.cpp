@@ -9,15 +9,15 @@
 // drops a key that closed the window). The stack stays as deep as one
 // window whatever the number of hot keys, and the caller of getch still
 // sees the pause end only with a plain key or a left click.
-#include "ui/wait.h"
+#include "toolkit/wait.h"
 
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
-#include "ui/hooks.h"
-#include "ui/mouse.h"
-#include "ui/popup.h"
-#include "ui/waits.h"
+#include "toolkit/hooks.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup.h"
+#include "toolkit/waits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "records/sav_format.h"
+#include "recfiles/sav_format.h"
 
 #include <cstdio>
 #include <cstring>

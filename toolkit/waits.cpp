@@ -1,3 +1,3 @@
-#include "ui/waits.h"
+#include "toolkit/waits.h"
 
 Wait WAITING = Wait::None;

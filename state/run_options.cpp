@@ -1,0 +1,3 @@
+#include "state/run_options.h"
+
+RunOptions RUN;

@@ -1,0 +1,3 @@
+#include "toolkit/hooks.h"
+
+Hooks HOOKS = {};

@@ -1,3 +1,0 @@
-#include "ui/hooks.h"
-
-Hooks HOOKS = {};
