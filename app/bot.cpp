@@ -26,7 +26,9 @@
 #include "state/run_options.h"
 #include "display/cards.h"
 #include "display/table.h"
-#include "rules/pack.h"
+#include "rules/play.h"
+#include "rules/scoring.h"
+#include "rules/table.h"
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -148,7 +150,7 @@ std::vector<int> choose_answer() {
         for (int t = 0; t < led; ++t) {
             int best = -1;
             for (int i = 0; i < KMAX; ++i) {
-                if (used[i] || !card_beats(MYMOVE[t], YOURCARDS[i])) continue;
+                if (used[i] || !card_beats(MYMOVE[t], YOURCARDS[i], TRUMP)) continue;
                 if (best < 0 || YOURCARDS[i].rank < YOURCARDS[best].rank) best = i;
             }
             if (best < 0) break;
@@ -443,9 +445,9 @@ void plan_exit_query() {
 // The change of player: mostly no (N, Esc, a click elsewhere), sometimes yes.
 void plan_change_player() {
     if (!leaving() && chance(5)) {
-        // Penalty points of 12 are left only at the pause after the deal
+        // Penalty points that end a match are left only at the pause after the deal
         // that decided the match: the yes books that match.
-        if (MN >= 12 || YN >= 12) ++finished;
+        if (match_over(game_table())) ++finished;
         if (MOUSE && chance(2)) click(320, 174);
         else key(keys::Y);
         return;

@@ -137,11 +137,9 @@ std::string in_game_dir(const std::string& path) {
 // tell_settings_warning once the run is sure to go on.
 void read_settings() {
     kept.file = in_game_dir(options.settings);
-#ifndef __EMSCRIPTEN__
     // (The page keeps the player's settings in the browser's storage.)
-    if (kept.file.empty() && !options.headless && options.bot == 0)
+    if (kept.file.empty() && !options.headless && options.bot == 0 && !plat::backends_keep_settings())
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-#endif
     if (kept.file.empty()) return;
     kept.read = load_settings(kept.file, nullptr, &kept.found);
     // The sound switch starts as it was left.

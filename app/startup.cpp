@@ -22,6 +22,7 @@
 #include "ui/help.h"
 #include "toolkit/hooks.h"
 #include "toolkit/mouse.h"
+#include "toolkit/wait.h"
 #include "ui/windows.h"
 
 namespace {
@@ -48,6 +49,14 @@ void install_hooks() {
     HOOKS.top_ten = TopTen;
     HOOKS.exit = ExON;
     HOOKS.leave_after_scoring = leave_after_scoring;
+}
+
+void reset_game() {
+    free_pack();
+    reset_globals();
+    dos::reset();
+    reset_waits();
+    reset_deal();
 }
 
 void Begin() {
@@ -98,7 +107,7 @@ void End() {
     if (ERROR == 0) {
         restorecrtmode();
         closegraph();
-        dos::printf("\n\n%s\n", readable_in_lang(CLOSING, CLOSING_EN).c_str());
+        dos::printf("\n\n%s\n", readable_text(in_lang(CLOSING, CLOSING_EN)).c_str());
         flush_keys();
     }
 }

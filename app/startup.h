@@ -9,3 +9,8 @@ void End();
 // the waits below them to call. Begin does it first of all; a test that runs
 // waits without Begin does it itself.
 void install_hooks();
+// Every piece of game state as at program start, in every layer: the globals
+// (reset_globals; the pack is released first), the generator and the game
+// clock, the toolkit's waits and HOOKS, the deal pending its count. Every
+// test fixture starts with it.
+void reset_game();

@@ -74,5 +74,5 @@ void OutPack() {
 void turn_label(int side, int colour) {
     setcolor(colour);
     settextstyle(SMALL_FONT, 0, 5);
-    outtextxy(218, side == 0 ? 324 : 24, side == 0 ? label_in_lang(T5, T5_EN) : label_in_lang(T6, T6_EN));
+    outtextxy(218, side == 0 ? 324 : 24, side == 0 ? in_lang(T5, T5_EN) : in_lang(T6, T6_EN));
 }

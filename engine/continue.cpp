@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
+#include "records/ranking.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup.h"
 #include "toolkit/waits.h"
@@ -71,7 +72,7 @@ int Continue() {
     if (choice == 1) return 0;
 
     // The record just filed at NUMBER leaves the table again for the next
-    // match, as at sign-in: the places below move up, place 9 keeps its own.
-    for (int k = NUMBER + 1; k <= 9; ++k) REC[k - 1] = REC[k];
+    // match, as at sign-in.
+    lift_record(NUMBER);
     return 1;
 }

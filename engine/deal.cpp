@@ -2,18 +2,20 @@
 // the booking of a match.
 #include "engine/deal.h"
 
-#include <algorithm>
-
 #include "state/texts.h"
 #include "state/trace.h"
 #include "state/unwind.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
+#include "engine/computer.h"
 #include "engine/continue.h"
+#include "engine/give.h"
 #include "engine/human.h"
-#include "rules/pack.h"
 #include "engine/qorv.h"
-#include "opponent/opponent.h"
+#include "rules/pack.h"
+#include "rules/play.h"
+#include "rules/scoring.h"
+#include "rules/table.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -23,12 +25,6 @@
 #include "toolkit/wait.h"
 
 namespace {
-
-// The rating, the counts of matches and the stake multiplier are 16-bit; they
-// stop at the limits instead of wrapping round to the other sign.
-i16 saturate(long v) { return static_cast<i16>(std::clamp(v, -32768L, 32767L)); }
-
-i16 add(i16 a, long b) { return saturate(a + b); }
 
 // From a deal's scoring until the main loop has passed the lead on: while it
 // is set, leaving the pause after the scoring must count the deal first.
@@ -52,7 +48,7 @@ void play_deal() {
         Give();
         if (KMAX >= 3 && IfQorv() == 1) continue;  // the special hand was this trick
         play_trick();
-    } while (KOLVO > 0 || OURK > 0);
+    } while (!deal_over(game_table()));
     score_deal();
     OutNN();
     OutRating();
@@ -63,32 +59,33 @@ void play_deal() {
 // A scored deal is played: the next deal is led by the other side.
 void deal_played() {
     scored = false;
-    FIRSTMOVE = static_cast<i16>((FIRSTMOVE + 1) % 2);
+    TableRef t = game_table();
+    pass_first_lead(t);
 }
 
 // What the end of a match books: the record's games, wins and rating, the
 // matches won, and the records filed and written. The tones of the winner
 // sound only when the match ends in play, not when the player leaves.
 void book_match(bool tones) {
-    PLAYER.games = add(PLAYER.games, 1);
+    TableRef t = game_table();
+    PLAYER.games = saturated_add(PLAYER.games, 1);
     PLAYER.rating = RATING;
-    const int winner = YN >= 12 ? 1 : 0;
+    const int winner = match_winner(t);
     if (winner == 1) {
-        MBS = add(MBS, 1);
+        MBS = saturated_add(MBS, 1);
         OutBaseScore();
         if (tones && SND == 1) {
             for (unsigned i = 10; i >= 1; --i) play_tone(i * 80, 100 / i, 5);  // falling
         }
     } else {
-        YBS = add(YBS, 1);
-        PLAYER.wins = add(PLAYER.wins, 1);
+        YBS = saturated_add(YBS, 1);
+        PLAYER.wins = saturated_add(PLAYER.wins, 1);
         OutBaseScore();
         if (tones && SND == 1) {
             for (unsigned i = 1; i <= 10; ++i) play_tone(i * 80, i * 10, 5);  // rising
         }
     }
-    YN = 0;
-    MN = 0;
+    clear_match(t);
     OutNN();
     trace_match_end(winner);
     OutputF();
@@ -97,16 +94,8 @@ void book_match(bool tones) {
 }  // namespace
 
 void Beginning() {
-    KOLVO = 36;
-    MOVE = FIRSTMOVE;
-    OURK = 0;
-    YOURSCORE = -1;
-    MYSCORE = -1;
-    for (int i = 0; i < 4; ++i) {
-        MYMOVE[i].rank = -1;
-        MYCARDS[i].rank = -1;
-        YOURCARDS[i].rank = -1;
-    }
+    TableRef t = game_table();
+    start_deal(t);
     Tasov();
     TRUMP = static_cast<i16>(dos::rand() % 4);
     trace_deal_start();
@@ -124,25 +113,9 @@ void Beginning() {
     getch();
 }
 
-i16 N_(i16 score) {
-    if (score < 0) return 6;  // no trick taken
-    if (score <= 30) return 4;
-    return 2;
-}
-
 void score_deal() {
-    RATING = add(RATING, YOURSCORE - MYSCORE);
-    // A rating of exactly 121 or -121 after the addition is taken as 120 / -120.
-    if (RATING == 121) RATING = 120;
-    else if (RATING == -121) RATING = -120;
-
-    if (MYSCORE == 60) {
-        KOEF = saturate(2L * KOEF);  // a drawn deal raises the stake of the next
-    } else {
-        if (MYSCORE > 60) YN = add(YN, static_cast<long>(N_(YOURSCORE)) * KOEF);
-        else MN = add(MN, static_cast<long>(N_(MYSCORE)) * KOEF);
-        if (KOEF > 1) KOEF = 1;
-    }
+    TableRef t = game_table();
+    score_deal(t);
     trace_deal_end();
 }
 
@@ -151,10 +124,12 @@ void EndOfParty() { book_match(true); }
 int leave_after_scoring() {
     if (!scored) return 0;
     deal_played();
-    if (MN < 12 && YN < 12) return 0;  // a match not yet decided is not booked
+    if (!match_over(game_table())) return 0;  // a match not yet decided is not booked
     book_match(false);
     return 1;
 }
+
+void reset_deal() { scored = false; }
 
 // The start-up (Begin, app/startup.h) has run before: the program's entry
 // calls it, from the layer above the engine, once per run.
@@ -174,7 +149,7 @@ void MainLoop() {
                 do {
                     play_deal();
                     deal_played();
-                } while (MN < 12 && YN < 12);
+                } while (!match_over(game_table()));
                 EndOfParty();
             } while (Continue() != 0);
         } catch (const BackToSignIn&) {

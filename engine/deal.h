@@ -4,8 +4,7 @@
 #include "state/globals.h"
 
 void Beginning();
-i16 N_(i16 score);
-void score_deal();     // a finished deal: rating, stake multiplier, penalty points
+void score_deal();     // a finished deal scored on the globals (rules/scoring.h), and traced
 void EndOfParty();
 [[noreturn]] void MainLoop();
 // Called by the change of player and the exit when answered yes, before they
@@ -14,3 +13,5 @@ void EndOfParty();
 // as at its end, without the tones and the dialog. Returns 1 when it booked
 // a match (OutputF has then filed and written the records), else 0.
 int leave_after_scoring();
+// No deal pending its count, as at program start.
+void reset_deal();

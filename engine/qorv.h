@@ -2,6 +2,5 @@
 #pragma once
 
 #include "state/globals.h"
-#include "rules/qorv_hand.h"
 
 i16 IfQorv();

@@ -2,7 +2,7 @@
 // MyMove1 and MyMove2 feed them the globals and apply what they return.
 #pragma once
 
-#include "opponent/cardset.h"
+#include "rules/cardset.h"
 
 // What the computer leads: every card of one suit, taken out of the hand.
 struct LeadChoice {
@@ -11,7 +11,7 @@ struct LeadChoice {
 };
 
 // `your` (the human's hand) is looked at only when the pack is empty.
-i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
+i16 lead_suit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
 LeadChoice choose_lead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your);
 
 // How the computer answers the cards led: laid.cell[t] stands against led.cell[t].

@@ -5,7 +5,7 @@ namespace {
 
 // Once the pack is out the human cannot draw into a suit he lacks: the first
 // plain suit held in which he is void, or -1.
-i16 SuitHumanLacks(const CardSet& hand, i16 trump, const CardSet& your) {
+i16 suit_human_lacks(const CardSet& hand, i16 trump, const CardSet& your) {
     for (i16 s = 0; s < 4; ++s)
         if (s != trump && count_of_suit(hand, s) > 0 && count_of_suit(your, s) == 0) return s;
     return -1;
@@ -13,9 +13,9 @@ i16 SuitHumanLacks(const CardSet& hand, i16 trump, const CardSet& your) {
 
 }  // namespace
 
-i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your) {
+i16 lead_suit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your) {
     if (pack_empty) {
-        i16 lacking = SuitHumanLacks(hand, trump, your);
+        i16 lacking = suit_human_lacks(hand, trump, your);
         if (lacking >= 0) return lacking;
     }
 
@@ -51,7 +51,7 @@ i16 LeadSuit(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& you
 }
 
 LeadChoice choose_lead(const CardSet& hand, i16 trump, bool pack_empty, const CardSet& your) {
-    i16 suit = LeadSuit(hand, trump, pack_empty, your);
+    i16 suit = lead_suit(hand, trump, pack_empty, your);
     LeadChoice lead{};
     for (int i = 0; i < hand.n; ++i) {
         if (hand.cell[i].suit == suit)

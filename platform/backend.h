@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
+#include "platform/window_place.h"
 
 namespace plat {
 
@@ -90,6 +92,21 @@ struct Backend {
     Speaker* speaker = nullptr;  // nullptr: silent
     Keeper* keeper = nullptr;    // nullptr: the program keeps the settings
     Session* session = nullptr;  // nullptr: the game is started only by its user
+};
+
+// What the program asks of the backend it starts (platform/start.h): each
+// backend's start takes these.
+struct BackendOptions {
+    bool headless = false;
+    std::string script;     // headless: the input script (empty: none)
+    bool fullscreen = false;
+    bool sound = true;      // false: the speaker stays silent
+    int volume = 100;       // the speaker's loudness, 0..100 of its full level
+    // The window's size and position to open it with (fullscreen above
+    // decides the full screen); none: the default size, centred.
+    std::optional<WindowPlace> place;
+    // Files no output of the backend (a script's screenshot) may write.
+    std::vector<std::string> protected_files;
 };
 
 void install(const Backend& b);

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/core.h"
 #include "platform/cp866.h"
+#include "platform/format.h"
 
 namespace dos {
 namespace {
@@ -44,6 +46,11 @@ void switch_speaker(unsigned hz) {
 }  // namespace
 
 void srand(unsigned seed) { rand_state = seed; }
+
+void reset() {
+    rand_state = 1;
+    game_clock = 0;
+}
 
 int rand() {
     rand_state = rand_state * 1103515245u + 12345u;
@@ -110,19 +117,11 @@ int run_main(void (*body)()) {
 int printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n < 0) {
-        va_end(ap);
-        return n;
-    }
-    std::string buf(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+    const std::optional<std::string> buf = plat::vformat(fmt, ap);
     va_end(ap);
-    buf.resize(static_cast<std::size_t>(n));
-    std::string out = cp866::to_utf8(buf);
+    if (!buf) return -1;
+    const int n = static_cast<int>(buf->size());
+    std::string out = cp866::to_utf8(*buf);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     return n;

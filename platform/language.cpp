@@ -1,24 +1,22 @@
 #include "platform/language.h"
 
+#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
+
+#include "platform/format.h"
 
 Lang LANG = Lang::Ru;
 
-std::string lang_format(const char* ru, const char* en, ...) {
-    const char* format = LANG == Lang::En ? en : ru;
+namespace lang_detail {
+
+std::string format_string(const char* format, ...) {
+    const int saved = errno;
     va_list ap;
-    va_start(ap, en);
-    va_list copy;
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (n > 0) {
-        out.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), format, ap);
-        out.resize(static_cast<std::size_t>(n));
-    }
+    va_start(ap, format);
+    std::string out = plat::vformat(format, ap).value_or("");
     va_end(ap);
+    errno = saved;
     return out;
 }
+
+}  // namespace lang_detail

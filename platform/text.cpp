@@ -467,11 +467,10 @@ plat::Rect draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned 
 
 const unsigned char* bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-plat::TextWatcher text_watcher = nullptr;
-
 }  // namespace
 
-void plat::watch_texts(TextWatcher watcher) { text_watcher = watcher; }
+// Weak, so that a test program's definition takes its place.
+__attribute__((weak)) void plat::text_drawn(const DrawState&, int, int, const char*, const Rect&) {}
 
 // An unknown font is taken as the bitmap font. Sizes run to 10; the bitmap font
 // has no user size, so its size is at least 1. Text is always drawn
@@ -508,7 +507,7 @@ void outtextxy(int x, int y, const char* text) {
     const plat::DrawState& d = plat::draw_state();
     const plat::Rect ink =
         stroke_font(d) ? draw_stroke(d, x, y, bytes(text)) : draw_bitmap(d, x, y, bytes(text));
-    if (text_watcher) text_watcher(d, x, y, text, ink);
+    plat::text_drawn(d, x, y, text, ink);
 }
 
 int textwidth(const char* text) {

@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bounded_read.h"
+#include "platform/format.h"
 #include "platform/write_all.h"
 
 namespace dos {
@@ -268,19 +270,11 @@ int fprintf(TextFile* f, const char* fmt, ...) {
     if (!writable(f) || f->failed || !fmt) return -1;
     va_list ap;
     va_start(ap, fmt);
-    va_list again;
-    va_copy(again, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    const std::optional<std::string> text = plat::vformat(fmt, ap);
     va_end(ap);
-    if (n < 0) {
-        va_end(again);
-        return -1;
-    }
-    std::vector<char> text(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), fmt, again);
-    va_end(again);
-    for (std::size_t i = 0; i < text.size() - 1; ++i)
-        put_byte(f, static_cast<unsigned char>(text[i]));
+    if (!text) return -1;
+    for (char c : *text) put_byte(f, static_cast<unsigned char>(c));
+    const int n = static_cast<int>(text->size());
     return f->failed ? -1 : n;
 }
 

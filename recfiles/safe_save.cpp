@@ -52,19 +52,16 @@
 
 namespace {
 
-SaveHook hook = nullptr;
-SaveStop stop = nullptr;
-
-// What the test's hook makes of a step.
+// What the seam makes of a step.
 SaveFault fault(SaveStep step, const char* name, const char* to = nullptr,
                 std::span<const std::uint8_t> bytes = {}) {
-    return hook ? hook(step, name, to, bytes) : SaveFault::None;
+    return save_fault(step, name, to, bytes);
 }
 
-// The program stops here: as the test's stop does, else by the exception
-// the in-process tests catch.
+// The program stops here: as the test program's stop does, else by the
+// exception the in-process tests catch.
 [[noreturn]] void crash() {
-    if (stop) stop();
+    save_crash_point();
     throw SaveCrash{};
 }
 
@@ -286,6 +283,10 @@ bool replace_whole_file(const char* name, std::string_view bytes) {
     return false;
 }
 
-void set_save_hook(SaveHook h) { hook = h; }
+// The program's own seam: every step runs. Weak, so that a test program's
+// definition takes its place.
+__attribute__((weak)) SaveFault save_fault(SaveStep, const char*, const char*, std::span<const std::uint8_t>) {
+    return SaveFault::None;
+}
 
-void set_save_stop(SaveStop s) { stop = s; }
+__attribute__((weak)) void save_crash_point() {}

@@ -71,13 +71,12 @@ enum class SaveFault {
 };
 struct SaveCrash {};
 // Called before every step with the file concerned (`to`: the new name of a
-// rename) and, for a write, the bytes it is to store.
-using SaveHook = SaveFault (*)(SaveStep step, const char* name, const char* to,
-                               std::span<const std::uint8_t> bytes);
-// nullptr (the default) lets every step run.
-void set_save_hook(SaveHook hook);
-// What a Crash does instead of throwing SaveCrash: a test program that is to
-// die there as when it is killed passes a function that ends it. nullptr
-// (the default): SaveCrash is thrown.
-using SaveStop = void (*)();
-void set_save_stop(SaveStop stop);
+// rename) and, for a write, the bytes it is to store. The program's own
+// definition lets every step run; a test program links one of its own in its
+// place (tests/support/save_seam.h, tests/program/save_faults.cpp), so the
+// shipped program holds no way to make a step fail.
+SaveFault save_fault(SaveStep step, const char* name, const char* to, std::span<const std::uint8_t> bytes);
+// Called where a Crash stops the program, before SaveCrash is thrown: the
+// program's own does nothing; a test program that is to die there as when it
+// is killed ends it.
+void save_crash_point();

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "records/input_str.h"
 #include "records/password.h"
+#include "records/ranking.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup.h"
 #include "toolkit/wait.h"
@@ -61,7 +62,7 @@ void out_place(int i) {
 
 void out_sign_in() {
     // The title is stored scrambled; only a private copy is made readable.
-    const std::string title = readable_in_lang(TITLE_SIGNIN, TITLE_SIGNIN_EN);
+    const std::string title = readable_text(in_lang(TITLE_SIGNIN, TITLE_SIGNIN_EN));
 
     clrscr();
     setbkcolor(1);
@@ -197,8 +198,8 @@ bool sign_in_returning(int r) {
     trace_signin(false, r);
 
     // The record stays out of the table until it is filed again at the end of
-    // a match. Place 9 keeps its contents: filing overwrites or pushes it out.
-    for (int k = r; k < 9; ++k) REC[k] = REC[k + 1];
+    // a match.
+    lift_record(r);
     return true;
 }
 
@@ -244,8 +245,8 @@ void Begin1() {
     floodfill(2, 2, 14);
     setcolor(3);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    outtextxy(572, 239, label_in_lang(T4, T4_EN));
+    outtextxy(572, 239, in_lang(T4, T4_EN));
     setcolor(14);
-    outtextxy(574, 274, label_in_lang(T9, T9_EN));
+    outtextxy(574, 274, in_lang(T9, T9_EN));
     OutRating();
 }

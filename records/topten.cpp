@@ -46,7 +46,7 @@ void TopTen(int again) {
     take_buffer(TOPTEN, saved);
     mouse_show(0);
     // The stored heading stays scrambled; a copy is made readable.
-    const std::string heading = readable_in_lang(TITLE_TOPTEN, TITLE_TOPTEN_EN);
+    const std::string heading = readable_text(in_lang(TITLE_TOPTEN, TITLE_TOPTEN_EN));
     // The player's row, by his running rating; the last row when he ranks
     // below all ten.
     const int q = record_place(RATING, PLAYER.games, PLAYER.wins);

@@ -1,4 +1,5 @@
-// The pack, its shuffle and the dealing; card points and the beating rule.
+// The game's pack: its 36 nodes, the shuffle that relinks them and the
+// dealing into the two hands, on the globals.
 #pragma once
 
 #include "state/globals.h"
@@ -6,11 +7,10 @@
 void make_pack();     // builds the 36 nodes once, at start-up
 void free_pack();     // releases them, at shutdown
 void Tasov();
-void Give();
-i16 CardScore(i16 rank);
-i16 OneScore();
-// True when `laid` beats `led` with the current TRUMP.
-bool card_beats(const CardCell& led, const CardCell& laid);
+// Tops both hands up from the pack and deals again (shuffled by Tasov, the
+// trump kept) while the first four cards each hold a special hand; returns
+// how many times it dealt again. Give draws what this dealt.
+int give_cards();
 
 // The shuffle of Tasov with the draws taken from draw(n), which yields 0..n-1;
 // Tasov passes the game's generator (rand() % n). Lets a test fix the draws.

@@ -1,7 +1,8 @@
 // The language the game speaks: Russian, as it was made, or English. Chosen
 // once at start-up (--lang, else the player's settings, else Russian) and
 // read by every room that shows or prints a text. The language itself,
-// LANG and in_lang, are in platform/language.h; here are their names.
+// LANG and the way a text is written in every language, are in
+// platform/language.h; here are their names.
 #pragma once
 
 #include <optional>

@@ -97,10 +97,11 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
     return in_lang<const char*>("неизвестный ключ", "unknown key");
 }
 
-// `what` (a format of each language naming one path) and the system's reason.
-bool fail(std::string* error, const char* ru, const char* en, const std::string& path) {
+// `what` (the message naming one path) and the system's reason; the
+// message is made with errno kept.
+bool fail(std::string* error, const std::string& what) {
     const char* reason = std::strerror(errno);
-    if (error) *error = lang_format(ru, en, path.c_str()) + ": " + reason;
+    if (error) *error = what + ": " + reason;
     return false;
 }
 
@@ -211,10 +212,10 @@ Settings load_settings(const std::string& path, std::string* warning, SettingsFo
 bool save_settings(const std::string& path, const Settings& s, std::string* error) {
     const std::size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (!make_directories(dir)) return fail(error, "не удалось создать %s", "cannot make %s", dir);
+    if (!make_directories(dir)) return fail(error, lang_format("не удалось создать %s", "cannot make %s", dir.c_str()));
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(error, "не удалось записать %s", "cannot write %s", path);
+    if (fd < 0) return fail(error, lang_format("не удалось записать %s", "cannot write %s", path.c_str()));
     const std::string text = settings_text(s);
     bool ok = plat::write_all(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) &&
               ::fsync(fd) == 0;
@@ -223,7 +224,7 @@ bool save_settings(const std::string& path, const Settings& s, std::string* erro
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return fail(error, "не удалось записать %s", "cannot write %s", path);
+        return fail(error, lang_format("не удалось записать %s", "cannot write %s", path.c_str()));
     }
     // The rename itself lasts once the directory is on the disk.
     int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

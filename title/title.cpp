@@ -81,9 +81,9 @@ void wait_for_user() {
 }  // namespace
 
 void Intro() {
-    const std::string title = readable_in_lang(INTRO_TITLE, INTRO_TITLE_EN);
-    const std::string top = readable_in_lang(INTRO_TOP, INTRO_TOP_EN);
-    const std::string bottom = readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN);
+    const std::string title = readable_text(in_lang(INTRO_TITLE, INTRO_TITLE_EN));
+    const std::string top = readable_text(in_lang(INTRO_TOP, INTRO_TOP_EN));
+    const std::string bottom = readable_text(in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN));
 
     setpalette(8, 9);   // bright blue: the face of the title
     setpalette(9, 16);  // dark green: the table from here on

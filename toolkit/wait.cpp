@@ -28,6 +28,12 @@ bool go_on = false;
 
 void continue_wait() { go_on = true; }
 
+void reset_waits() {
+    go_on = false;
+    WAITING = Wait::None;
+    HOOKS = {};
+}
+
 void getch() {
     WaitScope scope(Wait::Getch);
     do {

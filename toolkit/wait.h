@@ -7,3 +7,6 @@ void Scan();
 // Called by a window opened from the pause (argument 1) once it has closed:
 // the pause then goes on, starting again by emptying the keyboard buffer.
 void continue_wait();
+// The toolkit's state as at program start: no wait running (WAITING), no
+// pause to go on, no windows in HOOKS.
+void reset_waits();

@@ -84,7 +84,7 @@ void read_text(dos::TextFile* f) {
     }
 }
 
-const char* help_line(int line) { return in_lang(TEXT[line], HELP_EN[line]); }
+const char* help_line(int line) { return in_lang<const char*>(TEXT[line], HELP_EN[line]); }
 
 void Help(int again) {
     WaitScope scope(Wait::Help);

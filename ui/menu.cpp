@@ -22,10 +22,10 @@ constexpr int length(const char* s) {
     while (s[n] != 0) ++n;
     return n;
 }
-constexpr bool twenty(TextPair p) { return length(p.ru) == 20; }
-static_assert(twenty(MENU_HELP.pair()) && twenty(MENU_PLAYER.pair()) &&
-              twenty(MENU_SOUND_ON.pair()) && twenty(MENU_SOUND_OFF.pair()) &&
-              twenty(MENU_TOPTEN.pair()) && twenty(MENU_EXIT.pair()));
+constexpr bool twenty(TextForms p) { return length(p[Lang::Ru]) == 20; }
+static_assert(twenty(MENU_HELP.forms()) && twenty(MENU_PLAYER.forms()) &&
+              twenty(MENU_SOUND_ON.forms()) && twenty(MENU_SOUND_OFF.forms()) &&
+              twenty(MENU_TOPTEN.forms()) && twenty(MENU_EXIT.forms()));
 
 // XOR: a second put on the same line takes the highlight off again.
 void highlight(int k) {

@@ -20,7 +20,7 @@ namespace {
 // still on the screen (the shutdown puts the text screen back anyway).
 void ask(Image& saved) {
     open_box(EXIT_QUERY, saved);
-    outtextxy(320, 174, label_in_lang(T10, T10_EN));
+    outtextxy(320, 174, in_lang(T10, T10_EN));
     // The window's two rightmost columns and two lowest rows count as outside.
     bool yes = answer_yes_no(236, 402, 163, 185);
     if (yes) {

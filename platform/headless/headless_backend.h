@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/start.h"
+#include "platform/backend.h"
 
 namespace plat::headless {
 

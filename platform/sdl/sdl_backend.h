@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/start.h"
+#include "platform/backend.h"
 
 namespace plat::sdl {
 

@@ -10,6 +10,8 @@ bool start_backend(const BackendOptions& opt, std::string* error) { return web::
 
 std::optional<unsigned> script_seed() { return std::nullopt; }
 
+bool backends_keep_settings() { return true; }
+
 void stop_backend() { web::stop(); }
 
 std::optional<WindowPlace> window_place() { return std::nullopt; }
@@ -32,6 +34,8 @@ bool start_backend(const BackendOptions& opt, std::string* error) {
 std::optional<unsigned> script_seed() {
     return headless_running ? headless::script_seed() : std::nullopt;
 }
+
+bool backends_keep_settings() { return false; }
 
 void stop_backend() {
     if (headless_running) headless::stop();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/start.h"
+#include "platform/backend.h"
 
 namespace plat::web {
 

@@ -49,7 +49,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/keys.h"
 #include "platform/surface.h"
-#include "platform/text_log.h"
+#include "tests/support/text_seam.h"
 #include "records/newplayer.h"
 #include "records/records_file.h"
 #include "recfiles/safe_save.h"
@@ -496,7 +496,7 @@ TEST(Tour, EveryTextReadsAsItsLettersAndStandsClearOfItsBox) {
 
 struct Place {
     std::string what;
-    TextPair words;
+    TextForms words;
     int font, size;
     int hjust;  // vertically every text is centred on its point
     int x, y;
@@ -531,13 +531,16 @@ plat::Rect inside(const Popup& w) {
     return {w.il + 1, w.it + 1, w.ir - 1, w.ib - 1};
 }
 
-// A stored text's readable forms, kept for the life of the tests.
-TextPair stored_pair(const char* ru, const char* en) {
+// A stored text's readable forms, one per language, kept for the life of
+// the tests.
+template <class... Stored>
+    requires one_per_lang<Stored...>
+TextForms stored_forms(const Stored&... stored) {
     static std::deque<std::string> kept;
-    kept.push_back(readable(ru));
-    const char* r = kept.back().c_str();
-    kept.push_back(readable(en));
-    return {r, kept.back().c_str()};
+    TextForms out{};
+    std::size_t i = 0;
+    ((kept.push_back(readable(stored)), out.each[i++] = kept.back().c_str()), ...);
+    return out;
 }
 
 // The highlight bars: BAR1 (176 x 14) over a line of the menu or the
@@ -553,64 +556,64 @@ const std::vector<Place>& places() {
         // in the column right of the trick area, under the trump sign (to y
         // 233) and above the rating (from y 285).
         std::vector<Place> v = {
-            {"trump caption", stored_pair(T4, T4_EN), SMALL, 5, CENTRE, 572, 239, {531, 234, 638, 262}},
-            {"human's turn", stored_pair(T5, T5_EN), SMALL, 5, CENTRE, 218, 324, {191, 315, 274, 348}},
-            {"computer's turn", stored_pair(T6, T6_EN), SMALL, 5, CENTRE, 218, 24, {191, 2, 259, 84}},
-            {"human's trick", stored_pair(T7, T7_EN), SMALL, 5, CENTRE, 304, 224, {191, 210, 530, 249}},
-            {"computer's trick", stored_pair(T8, T8_EN), SMALL, 5, CENTRE, 304, 104, {191, 85, 530, 112}},
-            {"rating caption", stored_pair(T9, T9_EN), SMALL, 5, CENTRE, 574, 274, {531, 263, 638, 284}},
-            {"exit query", stored_pair(T10, T10_EN), SMALL, 5, CENTRE, 320, 174, inside(EXIT_QUERY)},
+            {"trump caption", stored_forms(T4, T4_EN), SMALL, 5, CENTRE, 572, 239, {531, 234, 638, 262}},
+            {"human's turn", stored_forms(T5, T5_EN), SMALL, 5, CENTRE, 218, 324, {191, 315, 274, 348}},
+            {"computer's turn", stored_forms(T6, T6_EN), SMALL, 5, CENTRE, 218, 24, {191, 2, 259, 84}},
+            {"human's trick", stored_forms(T7, T7_EN), SMALL, 5, CENTRE, 304, 224, {191, 210, 530, 249}},
+            {"computer's trick", stored_forms(T8, T8_EN), SMALL, 5, CENTRE, 304, 104, {191, 85, 530, 112}},
+            {"rating caption", stored_forms(T9, T9_EN), SMALL, 5, CENTRE, 574, 274, {531, 263, 638, 284}},
+            {"exit query", stored_forms(T10, T10_EN), SMALL, 5, CENTRE, 320, 174, inside(EXIT_QUERY)},
             // The title screen, within its frames: the top line above the
             // scattered pack (from y 60), the bottom line below it (to y
             // 289), the title with its raised body.
-            {"title screen's title", stored_pair(INTRO_TITLE, INTRO_TITLE_EN), TRIPLEX_FONT,
+            {"title screen's title", stored_forms(INTRO_TITLE, INTRO_TITLE_EN), TRIPLEX_FONT,
              USER_CHAR_SIZE, CENTRE, 320, 155, {2, 2, 637, 347}, 0, 3, 1, 7, 3, HORIZ_DIR,
              raised_copies()},
-            {"title screen's top line", stored_pair(INTRO_TOP, INTRO_TOP_EN), TRIPLEX_FONT,
+            {"title screen's top line", stored_forms(INTRO_TOP, INTRO_TOP_EN), TRIPLEX_FONT,
              USER_CHAR_SIZE, CENTRE, 320, 30, {2, 2, 637, 59}, 0, 1, 2, 1, 2},
-            {"title screen's bottom line", stored_pair(INTRO_BOTTOM, INTRO_BOTTOM_EN), TRIPLEX_FONT,
+            {"title screen's bottom line", stored_forms(INTRO_BOTTOM, INTRO_BOTTOM_EN), TRIPLEX_FONT,
              USER_CHAR_SIZE, CENTRE, 320, 310, {2, 290, 637, 347}, 0, 1, 2, 1, 2},
             // The sign-in screen: the title in its framed bar, the header
             // above the first row of the table's box, the new player's row in
             // its highlight, the prompt and the fields' labels in the band
             // under the table that a cancelled entry clears (100..540,
             // 280..330), each label over its own field's half.
-            {"sign-in title", stored_pair(TITLE_SIGNIN, TITLE_SIGNIN_EN), TRIPLEX_FONT, 4, CENTRE,
+            {"sign-in title", stored_forms(TITLE_SIGNIN, TITLE_SIGNIN_EN), TRIPLEX_FONT, 4, CENTRE,
              320, 26, {181, 11, 458, 47}},
-            {"sign-in header", SIGNIN_HEADER.pair(), SMALL, 5, CENTRE, 320, 76, {101, 59, 539, 97}, 4},
-            {"new player row", SIGNIN_NEW_PLAYER.pair(), SMALL, 5, CENTRE, 320,
+            {"sign-in header", SIGNIN_HEADER.forms(), SMALL, 5, CENTRE, 320, 76, {101, 59, 539, 97}, 4},
+            {"new player row", SIGNIN_NEW_PLAYER.forms(), SMALL, 5, CENTRE, 320,
              signin_row_y(SIGNIN_NEW_ROW), {110, signin_row_y(SIGNIN_NEW_ROW) - 5, 529,
                                             signin_row_y(SIGNIN_NEW_ROW) + 8}},
-            {"sign-in prompt", SIGNIN_PROMPT.pair(), SMALL, 5, CENTRE, 320, 312, {100, 280, 540, 330}},
-            {"name label", SIGNIN_ASK_NAME.pair(), SMALL, 5, CENTRE, 214, 290, {100, 280, 321, 303}},
-            {"new password label", SIGNIN_ASK_NEW_PASSWORD.pair(), SMALL, 5, CENTRE, 430, 290,
+            {"sign-in prompt", SIGNIN_PROMPT.forms(), SMALL, 5, CENTRE, 320, 312, {100, 280, 540, 330}},
+            {"name label", SIGNIN_ASK_NAME.forms(), SMALL, 5, CENTRE, 214, 290, {100, 280, 321, 303}},
+            {"new password label", SIGNIN_ASK_NEW_PASSWORD.forms(), SMALL, 5, CENTRE, 430, 290,
              {322, 280, 540, 303}},
-            {"password label", SIGNIN_ASK_PASSWORD.pair(), SMALL, 5, CENTRE, 320, 290,
+            {"password label", SIGNIN_ASK_PASSWORD.forms(), SMALL, 5, CENTRE, 320, 290,
              {100, 280, 540, 303}},
-            {"reminder", SIGNIN_REMEMBER.pair(), SMALL, 5, CENTRE, 430, 333, {322, 325, 540, 348}},
+            {"reminder", SIGNIN_REMEMBER.forms(), SMALL, 5, CENTRE, 430, 333, {322, 325, 540, 348}},
             // The windows over the table.
-            {"top ten heading", stored_pair(TITLE_TOPTEN, TITLE_TOPTEN_EN), SMALL, 5, CENTRE, 320,
+            {"top ten heading", stored_forms(TITLE_TOPTEN, TITLE_TOPTEN_EN), SMALL, 5, CENTRE, 320,
              121, {146, 111, 494, 131}},
-            {"sound on", SOUND_ON_MESSAGE.pair(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
-            {"sound off", SOUND_OFF_MESSAGE.pair(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
-            {"change of player", CHANGE_PLAYER_QUESTION.pair(), SMALL, 5, CENTRE, 320, 174,
+            {"sound on", SOUND_ON_MESSAGE.forms(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
+            {"sound off", SOUND_OFF_MESSAGE.forms(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
+            {"change of player", CHANGE_PLAYER_QUESTION.forms(), SMALL, 5, CENTRE, 320, 174,
              inside(CHANGE_PLAYER_QUERY)},
-            {"save failure", SAVE_FAILED_TEXT.pair(), SMALL, 5, CENTRE, 320, 175,
+            {"save failure", SAVE_FAILED_TEXT.forms(), SMALL, 5, CENTRE, 320, 175,
              inside(SAVE_FAILED_WINDOW)},
-            {"play on", CONTINUE_PLAY_ON.pair(), SMALL, 5, CENTRE, 320, 162, bar1_at(157)},
-            {"end the game", CONTINUE_END_GAME.pair(), SMALL, 5, CENTRE, 320, 184, bar1_at(179)},
+            {"play on", CONTINUE_PLAY_ON.forms(), SMALL, 5, CENTRE, 320, 162, bar1_at(157)},
+            {"end the game", CONTINUE_END_GAME.forms(), SMALL, 5, CENTRE, 320, 184, bar1_at(179)},
             // The busy directory's window, on a screen of its own.
-            {"busy: running", BUSY_RUNNING.pair(), SMALL, 5, CENTRE, 320, BUSY_TOP + 20,
+            {"busy: running", BUSY_RUNNING.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 20,
              inside(BUSY_BOX)},
-            {"busy: advice", BUSY_ADVICE.pair(), SMALL, 5, CENTRE, 320, BUSY_TOP + 60, inside(BUSY_BOX)},
-            {"busy: any key", BUSY_ANY_KEY.pair(), SMALL, 5, CENTRE, 320, BUSY_TOP + 82,
+            {"busy: advice", BUSY_ADVICE.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 60, inside(BUSY_BOX)},
+            {"busy: any key", BUSY_ANY_KEY.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 82,
              inside(BUSY_BOX)},
         };
         // The menu's items, each in its highlight bar, the hot keys in a column.
-        const std::pair<const char*, TextPair> items[] = {
-            {"menu: help", MENU_HELP.pair()},         {"menu: player", MENU_PLAYER.pair()},
-            {"menu: sound on", MENU_SOUND_ON.pair()}, {"menu: top ten", MENU_TOPTEN.pair()},
-            {"menu: exit", MENU_EXIT.pair()},         {"menu: sound off", MENU_SOUND_OFF.pair()}};
+        const std::pair<const char*, TextForms> items[] = {
+            {"menu: help", MENU_HELP.forms()},         {"menu: player", MENU_PLAYER.forms()},
+            {"menu: sound on", MENU_SOUND_ON.forms()}, {"menu: top ten", MENU_TOPTEN.forms()},
+            {"menu: exit", MENU_EXIT.forms()},         {"menu: sound off", MENU_SOUND_OFF.forms()}};
         for (int k = 0; k < 6; ++k) {
             const int item = k == 5 ? 2 : k;
             v.push_back({items[k].first, items[k].second, SMALL, 5, CENTRE, 320, menu_item_y(item),
@@ -690,8 +693,7 @@ std::vector<std::string> fit_faults(const Place& p) {
                               std::to_string(p.size) + " direction " + std::to_string(p.dir) +
                               " at " + std::to_string(p.x) + ", " + std::to_string(p.y) +
                               " in " + rect_text(p.box) + "): ";
-    const std::string texts[] = {p.words.ru, p.words.en};
-    for (const std::string& t : texts)
+    for (const std::string t : p.words.each)
         for (Pixel at : points_of(p)) {
             const std::string quoted = "\"" + utf8(t) + "\" at " + std::to_string(at.first) + ", " +
                                        std::to_string(at.second) + " ";
@@ -707,24 +709,29 @@ std::vector<std::string> fit_faults(const Place& p) {
                 out.push_back(where + quoted + "draws in " + rect_text(ink) + ", out of its box");
             }
         }
-    if (p.columns == 0) {
-        const plat::Rect ru = ink_box(p, texts[0]), en = ink_box(p, texts[1]);
-        const double off = (en.l + en.r) / 2.0 - (ru.l + ru.r) / 2.0;
-        if (!ru.empty() && !en.empty() && std::abs(off) > CENTRING)
-            out.push_back(where + "the English text stands " + std::to_string(off) +
-                          " pixels off the middle of the Russian one");
-    } else {
-        const std::vector<double> ru = word_middles(p, texts[0]), en = word_middles(p, texts[1]);
-        const auto n = static_cast<std::size_t>(p.columns);
-        if (ru.size() < n || en.size() < n) {
-            out.push_back(where + "fewer words than its " + std::to_string(n) + " columns");
-        } else {
-            for (std::size_t k = 0; k < n; ++k)
-                if (std::abs(en[k] - ru[k]) > COLUMN)
-                    out.push_back(where + "English word " + std::to_string(k + 1) + " stands at " +
-                                  std::to_string(en[k]) + ", its column at " +
-                                  std::to_string(ru[k]));
+    // Each language's text stands where the Russian one does.
+    const std::string ru_text = p.words[Lang::Ru];
+    for (std::size_t l = 1; l < LANGS; ++l) {
+        const std::string text = p.words.each[l];
+        const std::string which = std::string("the text in ") + lang_name(static_cast<Lang>(l));
+        if (p.columns == 0) {
+            const plat::Rect ru = ink_box(p, ru_text), other = ink_box(p, text);
+            const double off = (other.l + other.r) / 2.0 - (ru.l + ru.r) / 2.0;
+            if (!ru.empty() && !other.empty() && std::abs(off) > CENTRING)
+                out.push_back(where + which + " stands " + std::to_string(off) +
+                              " pixels off the middle of the Russian one");
+            continue;
         }
+        const std::vector<double> ru = word_middles(p, ru_text), other = word_middles(p, text);
+        const auto n = static_cast<std::size_t>(p.columns);
+        if (ru.size() < n || other.size() < n) {
+            out.push_back(where + "fewer words than its " + std::to_string(n) + " columns");
+            continue;
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            if (std::abs(other[k] - ru[k]) > COLUMN)
+                out.push_back(where + which + ", word " + std::to_string(k + 1) + " stands at " +
+                              std::to_string(other[k]) + ", its column at " + std::to_string(ru[k]));
     }
     return out;
 }
@@ -745,14 +752,14 @@ TEST_F(Fit, SeesOverflowOffCentreAndOffColumn) {
     const std::string ru_cols = cp866::from_utf8(" F1  Выход");
     Place p{"made up", {ru.c_str(), "Exit"}, SMALL_FONT, 5, CENTER_TEXT, 320, 174, {280, 165, 360, 183}};
     EXPECT_TRUE(fit_faults(p).empty());
-    p.words.en = wide.c_str();
+    p.words[Lang::En] = wide.c_str();
     EXPECT_EQ(fit_faults(p).size(), 2u) << "measured and drawn out of the box";
-    p.words.en = "Exit     ";
+    p.words[Lang::En] = "Exit     ";
     EXPECT_EQ(fit_faults(p).size(), 1u) << "off the middle by its trailing spaces";
     p.words = {ru_cols.c_str(), " F1  Exit"};
     p.columns = 1;
     EXPECT_EQ(fit_faults(p).size(), 1u) << "the shorter English text moves its hot key";
-    p.words.en = " F1  Exit ";
+    p.words[Lang::En] = " F1  Exit ";
     EXPECT_TRUE(fit_faults(p).empty());
 }
 
@@ -768,7 +775,7 @@ TEST_F(Fit, EveryTextOfBothLanguagesFitsItsBoxAsTheRussianDoes) {
 TEST_F(Fit, EveryCharacterOfTheEnglishTextsHasAGlyph) {
     std::map<unsigned char, std::set<std::string>> used;  // character: where
     for (const Place& p : places())
-        for (unsigned char c : std::string(p.words.en))
+        for (unsigned char c : std::string(p.words[Lang::En]))
             if (c != ' ') used[c].insert(p.what);
     ASSERT_FALSE(used.empty());
     for (const auto& [c, where] : used) {
@@ -780,7 +787,7 @@ TEST_F(Fit, EveryCharacterOfTheEnglishTextsHasAGlyph) {
             << name << ": bitmap font";
     }
     for (const Place& p : places())
-        for (char c : std::string(p.words.en)) {
+        for (char c : std::string(p.words[Lang::En])) {
             if (c == ' ') continue;
             EXPECT_FALSE(ink_of(std::string(1, c), state_of(p), p.x, p.y).empty())
                 << "'" << c << "' of " << p.what << " draws nothing";
@@ -835,7 +842,7 @@ void compare_runs(const std::vector<DrawnText>& ru, const std::vector<DrawnText>
         if (!data && cyrillic(e.text)) report += where + "Russian in the English run\n";
         if (r.text == e.text) continue;
         const auto words_of = [&](const Place& p) {
-            return r.text == p.words.ru && e.text == p.words.en;
+            return r.text == p.words[Lang::Ru] && e.text == p.words[Lang::En];
         };
         const auto listed = std::ranges::find_if(
             places(), [&](const Place& p) { return words_of(p) && at_place(e, p); });

@@ -139,11 +139,11 @@ TEST(StoredTexts, LabelsOfEachLanguageInTheirOrder) {
     }
     const Lang before = LANG;
     LANG = Lang::Ru;
-    EXPECT_EQ(label_in_lang(T5, T5_EN), T5);
-    EXPECT_EQ(cp866::to_utf8(readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN)), "Удачи Вам!");
+    EXPECT_EQ(in_lang(T5, T5_EN), T5);
+    EXPECT_EQ(cp866::to_utf8(readable_text(in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN))), "Удачи Вам!");
     LANG = Lang::En;
-    EXPECT_EQ(label_in_lang(T5, T5_EN), T5_EN);
-    EXPECT_EQ(readable_in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN), "Good luck!");
+    EXPECT_EQ(in_lang(T5, T5_EN), T5_EN);
+    EXPECT_EQ(readable_text(in_lang(INTRO_BOTTOM, INTRO_BOTTOM_EN)), "Good luck!");
     LANG = before;
 }
 
@@ -156,8 +156,8 @@ TEST(ScreenWords, ReadAsTheLanguageSpoken) {
     LANG = Lang::En;
     EXPECT_STREQ(W, "Exit");
     EXPECT_STREQ(W.c_str(), "Exit");
-    EXPECT_EQ(cp866::to_utf8(W.pair().ru), "Выход");
-    EXPECT_STREQ(W.pair().en, "Exit");
+    EXPECT_EQ(cp866::to_utf8(W.forms()[Lang::Ru]), "Выход");
+    EXPECT_STREQ(W.forms()[Lang::En], "Exit");
     LANG = before;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/startup.h"
 #include "display/cards.h"
 #include "tests/support/game_fixture.h"
 
@@ -18,7 +19,7 @@ void Table::SetUp() {
 
 void Table::TearDown() {
     qor_test::stop();
-    reset_globals();
+    reset_game();
 }
 
 std::vector<std::uint8_t> capture(int x, int y, int w, int h) {

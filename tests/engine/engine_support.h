@@ -16,7 +16,11 @@
 #include "state/globals.h"
 #include "state/texts.h"
 #include "display/table.h"
+#include "engine/give.h"
 #include "rules/pack.h"
+#include "rules/play.h"
+#include "rules/qorv_hand.h"
+#include "rules/scoring.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "tests/support/cards.h"
@@ -143,7 +147,6 @@ inline int count_colour(int left, int top, int right, int bottom, int colour) {
 class Table : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
         qor_test::start_table();
         make_pack();
         for (CardCell* c : {YOURCARDS, MYCARDS, YOURMOVE, MYMOVE}) set_cells(c, {});

@@ -33,7 +33,7 @@ const BeatCase BEAT_CASES[] = {
 
 TEST(BeatingRule, Cases) {
     TRUMP = 3;
-    for (const BeatCase& c : BEAT_CASES) EXPECT_EQ(card_beats(c.led, c.laid), c.beats) << c.what;
+    for (const BeatCase& c : BEAT_CASES) EXPECT_EQ(card_beats(c.led, c.laid, 3), c.beats) << c.what;
 }
 
 TEST(CardPoints, EveryRankAndOneTrick) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "display/table.h"
-#include "rules/trick.h"
+#include "engine/trick.h"
 #include "platform/dos.h"
 #include "tests/engine/engine_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "opponent/cardset.h"
+#include "rules/cardset.h"
 #include "tests/support/cards.h"
 
 namespace opp_test {

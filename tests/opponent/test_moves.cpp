@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "state/globals.h"
-#include "opponent/opponent.h"
+#include "engine/computer.h"
 #include "platform/backend.h"
 #include "tests/opponent/cards.h"
 #include "tests/support/game_fixture.h"
@@ -41,10 +41,7 @@ protected:
         plat::Backend b = plat::backend();
         b.speaker = &speaker;
         plat::install(b);
-        SND = 0;
-        MOUSE = 0;
-        SHOW = 0;
-        SEE = 0;
+        SND = 0;  // the moves play no tones here
         TRUMP = 0;
         MYSCORE = YOURSCORE = -1;
         // Leftovers of an earlier trick, to be overwritten or emptied.
@@ -52,7 +49,6 @@ protected:
     }
     void TearDown() override {
         qor_test::stop();
-        MOUSE = 0;
     }
 
     // Both hands at the start of a trick the computer leads.

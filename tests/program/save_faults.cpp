@@ -6,7 +6,7 @@
 // N-th step of the run's saves and recoveries, counted from 1, a write after
 // half its bytes; QOR_TEST_SAVE_STOP=N stops it there (SIGSTOP) for the test
 // to look at it as it is and kill it; QOR_TEST_SAVE_FAIL=N makes that step
-// fail as the system would. Unset, no hook is installed and every step runs.
+// fail as the system would. Unset, every step runs.
 #include <csignal>
 #include <cstdlib>
 
@@ -23,21 +23,14 @@ const long FAIL_AT = step_from_environment("QOR_TEST_SAVE_FAIL");
 const long STOP_AT = step_from_environment("QOR_TEST_SAVE_STOP");
 long steps_run = 0;
 
-SaveFault environment_fault(SaveStep, const char*, const char*, std::span<const std::uint8_t>) {
+}  // namespace
+
+// These take the place of the program's own seam, which lets every step run.
+SaveFault save_fault(SaveStep, const char*, const char*, std::span<const std::uint8_t>) {
     ++steps_run;
     if (steps_run == STOP_AT) std::raise(SIGSTOP);
     if (steps_run == KILL_AT) return SaveFault::Crash;
     return steps_run == FAIL_AT ? SaveFault::Fail : SaveFault::None;
 }
 
-void killed() { std::raise(SIGKILL); }
-
-// Installed as the program is loaded, before its main runs.
-[[maybe_unused]] const bool INSTALLED = [] {
-    if (KILL_AT <= 0 && FAIL_AT <= 0 && STOP_AT <= 0) return false;
-    set_save_hook(environment_fault);
-    set_save_stop(killed);
-    return true;
-}();
-
-}  // namespace
+void save_crash_point() { std::raise(SIGKILL); }

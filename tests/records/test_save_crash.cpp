@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "records/protect.h"
+#include "tests/support/save_seam.h"
 #include "records/records_file.h"
 #include "tests/records/test_records_support.h"
 #include "tests/support/game_fixture.h"

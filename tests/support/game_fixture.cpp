@@ -56,6 +56,7 @@ void blank(Image& img, int w, int h) {
 }  // namespace
 
 void start_table() {
+    reset_game();
     std::string error;
     plat::BackendOptions opt;
     opt.headless = true;

@@ -10,7 +10,8 @@
 
 namespace qor_test {
 
-// Installs the headless backend (virtual clock, no script), opens the surface
+// Starts every piece of game state afresh (reset_game), installs the
+// headless backend (virtual clock, no script), opens the surface
 // with the palette of play (9 dark green, 7 bright green, 8 black), centred
 // text, blank image blocks of the right sizes in CARD, CARD1, SUIT, POINT and
 // RCARD, a feeder that hands over the queued input one item per wait and

@@ -1,5 +1,6 @@
 #include "tests/support/mouse_table.h"
 
+#include "app/startup.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "tests/support/game_fixture.h"
@@ -9,10 +10,7 @@
 
 namespace qor_test {
 
-void reset_state() {
-    reset_globals();
-    WAITING = Wait::None;
-}
+void reset_state() { reset_game(); }
 
 Image solid_block(int w, int h, int colour) {
     setfillstyle(SOLID_FILL, colour);

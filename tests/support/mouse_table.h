@@ -9,7 +9,7 @@
 
 namespace qor_test {
 
-// The globals as at program start, and no wait running.
+// Every piece of game state as at program start (reset_game).
 void reset_state();
 
 // A block of w x h pixels of one colour, as getimage saves it.

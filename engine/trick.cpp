@@ -1,17 +1,19 @@
-// Collecting a decided trick: the taker's points, the take label, the table
-// cleared and the trick thrown face down onto the taker's pile.
-#include "rules/trick.h"
+// Collecting a decided trick: the taker's points and the next lead settled
+// by the rules, the take label, the table cleared and the trick thrown face
+// down onto the taker's pile.
+#include "engine/trick.h"
 
 #include <cstdio>
 
+#include "display/table.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/tone.h"
+#include "rules/play.h"
+#include "rules/table.h"
 #include "state/globals.h"
 #include "state/texts.h"
 #include "state/trace.h"
-#include "display/table.h"
-#include "platform/tone.h"
-#include "rules/pack.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
 #include "toolkit/wait.h"
 
 namespace {
@@ -27,10 +29,9 @@ struct Pile {
 constexpr Pile HUMAN_PILE{0, 224, 210, 70, 273};
 constexpr Pile COMPUTER_PILE{1, 104, 6, 64, 63};
 
-void collect(const Pile& pile, i16& score, const char* label) {
-    if (score == -1) score = 0;
-    const i16 points = OneScore();
-    score = static_cast<i16>(score + points);
+void collect(const Pile& pile, const i16& score, const char* label) {
+    TableRef t = game_table();
+    const i16 points = take_trick(t, pile.side);
     trace_trick(pile.side, points);
 
     setcolor(14);
@@ -62,9 +63,19 @@ void collect(const Pile& pile, i16& score, const char* label) {
 
 }  // namespace
 
-void YourWin() { collect(HUMAN_PILE, YOURSCORE, label_in_lang(T7, T7_EN)); }
+void YourWin() { collect(HUMAN_PILE, YOURSCORE, in_lang(T7, T7_EN)); }
 
-void MyWin() { collect(COMPUTER_PILE, MYSCORE, label_in_lang(T8, T8_EN)); }
+void MyWin() { collect(COMPUTER_PILE, MYSCORE, in_lang(T8, T8_EN)); }
+
+void settle_trick(int taker) {
+    if (taker == 0) {
+        take_tone(600);
+        YourWin();
+    } else {
+        take_tone(100);
+        MyWin();
+    }
+}
 
 void take_tone(unsigned hz) {
     if (SND == 0) return;

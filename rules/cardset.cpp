@@ -1,4 +1,4 @@
-#include "opponent/cardset.h"
+#include "rules/cardset.h"
 
 CardSet take_cells(const CardCell* cells, int n) {
     CardSet set{};
