@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/arena_main.h"
 #include "app/bot.h"
 #include "app/busy_window.h"
 #include "state/globals.h"
@@ -138,7 +139,8 @@ std::string in_game_dir(const std::string& path) {
 void read_settings() {
     kept.file = in_game_dir(options.settings);
     // (The page keeps the player's settings in the browser's storage.)
-    if (kept.file.empty() && !options.headless && options.bot == 0 && !plat::backends_keep_settings())
+    if (kept.file.empty() && !options.headless && options.bot == 0 && options.arena == 0 &&
+        !plat::backends_keep_settings())
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (kept.file.empty()) return;
     kept.read = load_settings(kept.file, nullptr, &kept.found);
@@ -240,6 +242,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "qor: %s\n", error.c_str());
         return 2;
     }
+    // The arena touches neither the records nor the settings: it needs no lock.
+    if (options.arena > 0) return arena_main(options);
     tell_settings_warning();
     // One program at a time touches the records of a directory: from here,
     // before anything is read or settled, to the end of the process.

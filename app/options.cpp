@@ -30,6 +30,8 @@ const Valued VALUED[] = {
     {"--record", &Options::record},
     {"--settings", &Options::settings},
     {"--lang", &Options::lang},
+    {"--player", &Options::player},
+    {"--opponent", &Options::opponent},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -54,6 +56,8 @@ constexpr Numeric NUMERIC[] = {
     {"--bot", 1, 100000000ul},
     {"--bot-seed", 0, 4294967295ul},
     {"--volume", 0, 100},
+    {"--arena", 1, 100000000ul},
+    {"--jobs", 1, 1024},
 };
 
 }  // namespace
@@ -93,6 +97,10 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
                 out->seed = static_cast<unsigned>(v);
             } else if (a == "--bot") {
                 out->bot = static_cast<int>(v);
+            } else if (a == "--arena") {
+                out->arena = static_cast<long>(v);
+            } else if (a == "--jobs") {
+                out->jobs = static_cast<int>(v);
             } else if (a == "--volume") {
                 out->volume_given = true;
                 out->volume = static_cast<int>(v);
@@ -113,6 +121,26 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     }
     if (out->bot_chaos && out->bot == 0) {
         *error = in_lang<std::string>("параметру --bot-chaos нужен --bot", "option --bot-chaos needs --bot");
+        return false;
+    }
+    for (const std::string* policy : {&out->player, &out->opponent}) {
+        if (!policy->empty() && *policy != "classic" && *policy != "expert" && *policy != "random") {
+            *error = lang_format("игрок может быть classic, expert или random, а не '%s'",
+                                 "a policy is classic, expert or random, not '%s'", policy->c_str());
+            return false;
+        }
+    }
+    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0 || !out->opponent.empty())) {
+        *error = in_lang<std::string>("параметрам --player, --opponent и --jobs нужен --arena",
+                                      "options --player, --opponent and --jobs need --arena");
+        return false;
+    }
+    if (out->arena != 0 && (out->bot != 0 || !out->script.empty() || !out->record.empty() ||
+                            !out->settings.empty() || out->demo)) {
+        *error = in_lang<std::string>(
+            "--arena играет сам, без окна и файлов игры: без --bot, --script, --record, --settings и --demo",
+            "--arena plays on its own, with no window or game files: not with --bot, --script, --record, "
+            "--settings or --demo");
         return false;
     }
     if (!out->script.empty() && !out->headless) {

@@ -32,6 +32,10 @@ struct Options {
     int bot = 0;              // matches the self-play driver plays; 0: none
     unsigned bot_seed = 1;
     bool bot_chaos = false;   // --bot-chaos: the driver also opens every window now and then
+    long arena = 0;           // --arena N: matches between two policies, headless; 0: none
+    std::string player;       // --player POLICY: the arena's human seat
+    std::string opponent;     // --opponent POLICY: the computer's seat
+    int jobs = 0;             // --jobs J: the arena's threads; 0: one per core
 };
 
 // Parses argv; on a wrong option or value returns false with a one-line

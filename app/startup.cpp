@@ -22,6 +22,7 @@
 #include "ui/help.h"
 #include "toolkit/hooks.h"
 #include "toolkit/mouse.h"
+#include "toolkit/popup.h"
 #include "toolkit/wait.h"
 #include "ui/windows.h"
 
@@ -32,11 +33,6 @@ namespace {
 unsigned start_seed() {
     if (RUN.seed_given) return RUN.seed;
     return static_cast<unsigned>(dos::time() & 0xFFFF);
-}
-
-void release(Image& img) {
-    img.clear();
-    img.shrink_to_fit();
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ void Begin() {
     putimage(0, 3, XCARD, COPY_PUT);
     RCARD.assign(imagesize(0, 3, 60, 67), 0);
     getimage(0, 3, 60, 67, RCARD);
-    release(XCARD);
+    free_buffer(XCARD);
     if (MOUSE == 1) InitMouse();
     Intro();
 }
@@ -100,7 +96,7 @@ void Begin() {
 void End() {
     for (Image* img : {&CARD, &CARD1, &RCARD, &SUIT[0], &SUIT[1], &SUIT[2], &SUIT[3], &POINT,
                        &BAR, &BAR1})
-        release(*img);
+        free_buffer(*img);
     free_pack();
     // Keys typed while the program ends must not reach the command line.
     flush_keys();

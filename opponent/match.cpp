@@ -40,12 +40,14 @@ void give(TableRef& t, Lcg& rng, MatchWatcher* watch) {
 }
 
 void answer_lead(TableRef& t, Policy* const policy[2], int side, MatchWatcher* watch) {
-    play_answer_move(t, side, policy[side]->answer(seat_view(t, side, false)), watch);
+    Policy& p = *policy[side];
+    play_answer_move(t, side, p.answer(seat_view(t, side, false, p.sees_history())), watch);
 }
 
 void lead(TableRef& t, Policy* const policy[2], MatchWatcher* watch) {
     const int side = t.move;
-    play_lead_move(t, policy, policy[side]->lead(seat_view(t, side, true)), watch);
+    Policy& p = *policy[side];
+    play_lead_move(t, policy, p.lead(seat_view(t, side, true, p.sees_history())), watch);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ int filled(const CardCell* cells) {
 
 }  // namespace
 
-SeatView seat_view(const TableRef& t, int seat, bool leading) {
+SeatView seat_view(const TableRef& t, int seat, bool leading, bool history) {
     SeatView v{};
     v.seat = seat;
     v.leading = leading;
@@ -53,8 +53,8 @@ SeatView seat_view(const TableRef& t, int seat, bool leading) {
     for (const PackNode* p = t.pack; p != nullptr && k < t.kolvo; p = p->next, ++k)
         held |= card_bit(CardCell{p->rank, p->suit});
     v.gone = ALL_CARDS & ~held;
-    v.tricks = t.log.n;
-    for (int i = 0; i < t.log.n; ++i) {
+    v.tricks = history ? t.log.n : 0;
+    for (int i = 0; i < v.tricks; ++i) {
         const TrickRecord& r = t.log.trick[i];
         v.trick[i] = SeenTrick{r.leader, r.qorv, r.led, r.answer, r.taker, r.kolvo, r.hand[seat]};
     }

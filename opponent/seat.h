@@ -49,7 +49,9 @@ struct SeatView {
 };
 
 // The view of `seat` at its turn: leading when the table holds no lead.
-SeatView seat_view(const TableRef& t, int seat, bool leading);
+// Without `history` the deal's tricks are left out (a policy that does not
+// look at them is spared the copy).
+SeatView seat_view(const TableRef& t, int seat, bool leading, bool history = true);
 
 // What a policy lays, and the hand it keeps in the cell order it wants.
 struct Move {
@@ -64,6 +66,8 @@ public:
     virtual Move lead(const SeatView& view) = 0;
     // As many cards as were led; laid.cell[t] stands against led.cell[t].
     virtual Move answer(const SeatView& view) = 0;
+    // Whether its choices look at the deal's tricks (SeatView::trick).
+    virtual bool sees_history() const { return true; }
 };
 
 // The classic computer: the fixed rules of choose_lead and choose_answer.
@@ -71,4 +75,5 @@ class ClassicPolicy final : public Policy {
 public:
     Move lead(const SeatView& view) override;
     Move answer(const SeatView& view) override;
+    bool sees_history() const override { return false; }
 };

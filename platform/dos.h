@@ -13,8 +13,9 @@ void srand(unsigned seed);
 int rand();
 
 // The generator at its first seed and the game clock at 0, as at program
-// start: for a run of the game that starts again in the same process (the
-// tests' fixtures, through reset_game).
+// start (the clock then follows the backend's from where it stands): for a
+// run of the game that starts again in the same process (the tests'
+// fixtures, through reset_game).
 void reset();
 
 // Seconds since the epoch (the start-up seeds the generator from its low 16 bits).

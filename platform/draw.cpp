@@ -17,6 +17,7 @@
 
 #include "platform/draw_state.h"
 #include "platform/graph.h"
+#include "platform/painter.h"
 #include "platform/pixel_rows.h"
 #include "platform/surface.h"
 
@@ -25,39 +26,7 @@ namespace {
 using i64 = std::int64_t;
 __extension__ typedef __int128 i128;
 
-// Writes spans of one colour into the screen and marks their clipped extent
-// as changed when it goes out of scope.
-class Painter {
-public:
-    explicit Painter(int colour) : colour_(static_cast<std::uint8_t>(colour & 15)) {}
-    ~Painter() {
-        plat::screen().touch(box_);
-    }
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
-
-    // Pixels xa..xb of row y, in either order.
-    void span(i64 y, i64 xa, i64 xb) {
-        if (y < 0 || y >= SCREEN_H) return;
-        if (xa > xb) std::swap(xa, xb);
-        xa = std::max<i64>(xa, 0);
-        xb = std::min<i64>(xb, SCREEN_W - 1);
-        if (xa > xb) return;
-        std::memset(plat::screen().px.data() + y * SCREEN_W + xa, colour_,
-                    static_cast<std::size_t>(xb - xa + 1));
-        box_.add({static_cast<int>(xa), static_cast<int>(y), static_cast<int>(xb), static_cast<int>(y)});
-    }
-    void plot(i64 x, i64 y) { span(y, x, x); }
-    // Pixels ya..yb of column x, in either order.
-    void column(i64 x, i64 ya, i64 yb) {
-        if (ya > yb) std::swap(ya, yb);
-        for (i64 y = std::max<i64>(ya, 0); y <= std::min<i64>(yb, SCREEN_H - 1); ++y) plot(x, y);
-    }
-
-private:
-    std::uint8_t colour_;
-    plat::Rect box_;  // around what was written
-};
+using plat::Painter;
 
 int current_colour() { return plat::draw_state().colour; }
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/cp866.h"
-#include "platform/keys.h"
+#include "platform/typed_letters.h"
 
 namespace plat {
 namespace {
@@ -142,17 +142,16 @@ void KeyTranslator::text(std::string_view utf8, std::int64_t) {
         Waiting w = waiting_;
         waiting_ = Waiting{};
         if (!w.wants_text) return;
-        if (i < utf8.size()) {
-            int b = cp866::from_unicode(cp866::next_utf8(utf8, i));
-            // A character the code page lacks still leaves the key's scan code.
-            emit(w.scan, b >= 32 ? b : 0);
-        }
+        // A character kept as its plain letters (typed_letters.h); one
+        // without a form still leaves the key's scan code.
+        if (i < utf8.size()) out_.push_back(typed_code(cp866::next_utf8(utf8, i), w.scan));
     }
-    // Text with no press of its own (an input method's): each character gets
-    // the key that carries it.
+    // Text with no press of its own (an input method's, an on-screen
+    // keyboard's): each character gets the key that carries it, and one
+    // without a form gives nothing.
     while (i < utf8.size()) {
-        int b = cp866::from_unicode(cp866::next_utf8(utf8, i));
-        if (b >= 32) emit(keys::scan_of_char(static_cast<std::uint8_t>(b)), b);
+        const std::uint16_t code = typed_code(cp866::next_utf8(utf8, i), 0);
+        if (code != 0) out_.push_back(code);
     }
 }
 

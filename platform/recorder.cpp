@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/typed_letters.h"
 #include "platform/language.h"
 
 namespace plat::recorder {
@@ -80,6 +81,21 @@ const std::map<std::uint16_t, std::string>& names() {
     return table;
 }
 
+std::string utf8_of(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
 // `text C` for a printable character that the script reads back as itself.
 bool text_of(std::uint8_t ch, std::string* command) {
     if (ch < 32 || ch == 127) return false;
@@ -91,6 +107,13 @@ bool text_of(std::uint8_t ch, std::string* command) {
 }
 
 void put_key(std::uint16_t code) {
+    // A letter kept as two letters is two characters of a password.
+    if (secret_on && plat::pair_letters(code).count == 2) {
+        const std::uint16_t one = *keys::named(std::string(1, SECRET_PLACEHOLDER));
+        put_key(one);
+        put_key(one);
+        return;
+    }
     if (secret_on && (code & 0xFF) >= 32) {
         if (!secret_noted)
             put(std::string("# password field: each character typed is recorded as ") + SECRET_PLACEHOLDER);
@@ -157,6 +180,8 @@ std::string key_command(std::uint16_t code) {
     const auto ch = static_cast<std::uint8_t>(code & 0xFF);
     if (auto it = names().find(code); it != names().end()) return "key " + it->second;
     if (scan == 0) return ch ? "alt " + std::to_string(ch) : "# key code 0x0000 has no command";
+    // A letter typed that the game keeps as two: the script types it again.
+    if (const char32_t typed = plat::pair_char(code)) return "text " + utf8_of(typed);
     std::string text;
     if (keys::for_char(ch) == code && text_of(ch, &text)) return text;
 

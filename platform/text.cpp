@@ -42,6 +42,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/graph.h"
 #include "platform/surface.h"
+#include "platform/painter.h"
 #include "platform/text_log.h"
 
 namespace {
@@ -255,67 +256,45 @@ private:
     std::vector<std::uint8_t> bits_;
 };
 
-// Pixels in the current colour, clipped to the screen, and the box around them.
-class Painter {
-public:
-    explicit Painter(int colour) : colour_(static_cast<std::uint8_t>(colour & 15)) {}
-    ~Painter() {
-        plat::screen().touch(box_);
-    }
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
+using plat::Painter;
 
-    void plot(long x, long y) {
-        if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return;
-        int ix = static_cast<int>(x), iy = static_cast<int>(y);
-        plat::screen().px[static_cast<std::size_t>(iy * SCREEN_W + ix)] = colour_;
-        box_.add({ix, iy, ix, iy});
+// A raster with its origin at (ox, oy), in the painter's colour.
+void paint_raster(Painter& p, const Raster& r, long ox, long oy) {
+    if (r.w == 0) return;
+    const long x = ox + r.left, y = oy + r.top;
+    if (x < 0 || y < 0 || x + r.w > SCREEN_W || y + r.h > SCREEN_H) {
+        // Partly off the screen: pixel by pixel, each clipped.
+        for (long j = 0; j < r.h; ++j)
+            for (long i = 0; i < r.w; ++i)
+                if (r.mask[static_cast<std::size_t>(j * r.pitch + i)]) p.plot(x + i, y + j);
+        return;
     }
-
-    // A raster with its origin at (ox, oy).
-    void raster(const Raster& r, long ox, long oy) {
-        if (r.w == 0) return;
-        const long x = ox + r.left, y = oy + r.top;
-        if (x < 0 || y < 0 || x + r.w > SCREEN_W || y + r.h > SCREEN_H) {
-            // Partly off the screen: pixel by pixel, each clipped.
-            for (long j = 0; j < r.h; ++j)
-                for (long i = 0; i < r.w; ++i)
-                    if (r.mask[static_cast<std::size_t>(j * r.pitch + i)]) plot(x + i, y + j);
-            return;
+    // Wholly on the screen: eight pixels at a time, each taking the
+    // colour where the mask has ink and keeping its own elsewhere. The
+    // padding of the mask rows is no ink, so where the row has room for
+    // it the padding goes too and changes nothing. The mask is cropped
+    // to the ink, so its box is the box of the pixels drawn.
+    const std::uint8_t colour = p.colour();
+    const std::uint64_t ink = 0x0101010101010101ull * colour;
+    const auto words = static_cast<std::size_t>(x + r.pitch <= SCREEN_W ? r.pitch : r.w) / 8 * 8;
+    const auto n = static_cast<std::size_t>(r.w);
+    std::uint8_t* d = plat::screen().px.data() + y * SCREEN_W + x;
+    const std::uint8_t* m = r.mask.data();
+    for (long j = 0; j < r.h; ++j, d += SCREEN_W, m += r.pitch) {
+        std::size_t i = 0;
+        for (; i < words; i += 8) {
+            std::uint64_t dv, mv;
+            std::memcpy(&dv, d + i, 8);
+            std::memcpy(&mv, m + i, 8);
+            dv = (dv & ~mv) | (ink & mv);
+            std::memcpy(d + i, &dv, 8);
         }
-        // Wholly on the screen: eight pixels at a time, each taking the
-        // colour where the mask has ink and keeping its own elsewhere. The
-        // padding of the mask rows is no ink, so where the row has room for
-        // it the padding goes too and changes nothing. The mask is cropped
-        // to the ink, so its box is the box of the pixels drawn.
-        const std::uint64_t ink = 0x0101010101010101ull * colour_;
-        const auto words =
-            static_cast<std::size_t>(x + r.pitch <= SCREEN_W ? r.pitch : r.w) / 8 * 8;
-        const auto n = static_cast<std::size_t>(r.w);
-        std::uint8_t* d = plat::screen().px.data() + y * SCREEN_W + x;
-        const std::uint8_t* m = r.mask.data();
-        for (long j = 0; j < r.h; ++j, d += SCREEN_W, m += r.pitch) {
-            std::size_t i = 0;
-            for (; i < words; i += 8) {
-                std::uint64_t dv, mv;
-                std::memcpy(&dv, d + i, 8);
-                std::memcpy(&mv, m + i, 8);
-                dv = (dv & ~mv) | (ink & mv);
-                std::memcpy(d + i, &dv, 8);
-            }
-            for (; i < n; ++i)
-                if (m[i]) d[i] = colour_;
-        }
-        box_.add({static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + r.w - 1),
-                  static_cast<int>(y + r.h - 1)});
+        for (; i < n; ++i)
+            if (m[i]) d[i] = colour;
     }
-
-    const plat::Rect& box() const { return box_; }
-
-private:
-    std::uint8_t colour_;
-    plat::Rect box_;  // around what was drawn
-};
+    p.wrote({static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + r.w - 1),
+             static_cast<int>(y + r.h - 1)});
+}
 
 // The rasters of one font at one scale, made as their characters are first
 // drawn. A few faces are kept, the least recently used making way. Glyphs
@@ -433,7 +412,7 @@ plat::Rect draw_stroke(const plat::DrawState& d, long x, long y, const unsigned 
 
     Painter p(d.colour);
     for (const Placed& g : placed) {
-        if (g.raster != nullptr) p.raster(*g.raster, left + g.origin, base);
+        if (g.raster != nullptr) paint_raster(p, *g.raster, left + g.origin, base);
         else stroke_glyph(p, f, f.glyphs[g.code], sc, left + g.origin, base);
     }
     return p.box();
@@ -460,7 +439,7 @@ plat::Rect draw_bitmap(const plat::DrawState& d, long x, long y, const unsigned 
             bitmap_glyph(rb, *s, n, 0, 0);
             kept = std::make_unique<Raster>(rb.finish());
         }
-        p.raster(*kept, cx, top);
+        paint_raster(p, *kept, cx, top);
     }
     return p.box();
 }

@@ -14,6 +14,7 @@
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/recorder.h"
+#include "platform/typed_letters.h"
 #include "toolkit/popup.h"
 #include "toolkit/waits.h"
 
@@ -31,14 +32,14 @@ void put_char(int x, int y, char c, int colour) {
 }
 
 // Waits for a key or a click with the cursor blinking at (x, y), visible
-// first. A key gives its character code, a left click Enter, a right click Esc.
-char next_char(int x, int y) {
+// first. A key gives its code, a left click Enter's, a right click Esc's.
+std::uint16_t next_key(int x, int y) {
     flush_keys();
     int click_x = 0, click_y = 0;
     const int click = wait_input_blinking(click_x, click_y, BLINK_MS,
                                           [x, y](bool on) { put_char(x, y, '_', on ? INK : FIELD); });
-    if (click == 0) return static_cast<char>(bioskey(0) & 0xFF);
-    return click == 1 ? ENTER : ESC;
+    if (click == 0) return static_cast<std::uint16_t>(bioskey(0));
+    return click == 1 ? keys::ENTER : keys::ESC;
 }
 
 // The records hold no character above 239 (code page 866): Ё and ё are
@@ -67,15 +68,25 @@ bool edit_field(i16 column, i16 row, i16 length, bool password, char* text) {
 
     int i = 0;
     for (;;) {
-        const char c = kept_char(next_char(x(i), y));
+        const std::uint16_t code = next_key(x(i), y);
+        const char c = kept_char(static_cast<char>(code & 0xFF));
         if (c == ESC) {
             // What was typed stays on the screen; the caller clears the band.
             dos::delay(100);
             return false;
         }
         put_char(x(i), y, '_', FIELD);
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 32 && code <= 239 && i < length) {
+        const auto ch = static_cast<unsigned char>(c);
+        // A letter kept as two plain letters (ß as ss) goes in whole or,
+        // where the field has room for one only, not at all.
+        const plat::Letters pair = plat::pair_letters(code);
+        if (pair.count == 2 && i + 2 <= length) {
+            for (char p : pair.chars) {
+                put_char(x(i), y, password ? '*' : p, INK);
+                text[i] = p;
+                ++i;
+            }
+        } else if (ch >= 32 && ch <= 239 && i < length) {
             put_char(x(i), y, password ? '*' : c, INK);
             text[i] = c;
             ++i;

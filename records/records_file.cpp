@@ -45,7 +45,7 @@ bool save_records() {
 
 // Tells the player that the records could not be saved, in a window over
 // the table, until a key or a click; the game then goes on.
-void SaveFailed() {
+void tell_save_failed() {
     Image saved;
     open_popup(SAVE_FAILED_WINDOW, saved);
     outtextxy(320, 175, SAVE_FAILED_TEXT);
@@ -78,7 +78,7 @@ void InputF() {
 int OutputF() {
     file_record();
     bool saved = save_records();
-    if (!saved) SaveFailed();
+    if (!saved) tell_save_failed();
     trace_records(saved);
     return saved ? 1 : 0;
 }

@@ -57,13 +57,7 @@ void TopTen(int again) {
     open_box(TOPTEN, saved);
     outtextxy(320, 121, heading.c_str());
     for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
-    // The key is left in the buffer: the card selection takes it as its next
-    // input, a pause drops it as it goes on.
-    int x = 0, y = 0;
-    wait_input(x, y);
+    wait_message();
     close_popup(TOPTEN, saved);
     if (again) continue_wait();
 }

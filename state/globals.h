@@ -37,18 +37,34 @@ static_assert(sizeof(PlayerRecord) == 38);
 // from the heap, emptied again when released.
 using Image = std::vector<std::uint8_t>;
 
-// Switches.
-extern i16 MOUSE, SHOW, SEE, BEGIN, SND, ERROR;
+// Switches (0 off, 1 on).
+extern i16 MOUSE;  // a mouse driver answered at start-up
+extern i16 SHOW;   // the mouse cursor is shown
+extern i16 SEE;    // the computer's hand is shown face up
+extern i16 BEGIN;  // the start-up has run
+extern i16 SND;    // tones sound (1 at start)
+extern i16 ERROR;  // the program is ending on a file error
 // Match and player state.
-extern i16 MN, YN, MBS, YBS, RATING, KOEF, NUMBER;
+extern i16 MN, YN;    // penalty points of the computer and of the human; 12 ends the match
+extern i16 MBS, YBS;  // matches won by the computer and by the human since sign-in
+extern i16 RATING;    // the signed-in player's running rating
+extern i16 KOEF;      // the stake multiplier of the next decided deal's penalty points (1 at start)
+extern i16 NUMBER;    // the place in REC at which OutputF last filed PLAYER
 // Deal state.
-extern i16 MOVE, FIRSTMOVE, OURK, KOLVO, KMAX, TRUMP, MYSCORE, YOURSCORE;
-extern PackNode* PACK0;
-extern PackNode* PACK;
-extern CardCell MYMOVE[4], YOURMOVE[4], MYCARDS[4], YOURCARDS[4];
+extern i16 MOVE;       // who leads the trick: 0 the human, 1 the computer
+extern i16 FIRSTMOVE;  // who leads the next deal: 0 the human, 1 the computer
+extern i16 OURK;       // cards in each hand
+extern i16 KOLVO;      // cards left in the pack
+extern i16 KMAX;       // the hand size when the trick began
+extern i16 TRUMP;      // the trump suit, 0..3
+extern i16 MYSCORE, YOURSCORE;  // card points of this deal, -1 while the side has taken no trick
+extern PackNode* PACK0;  // the head of the list of all 36 cards
+extern PackNode* PACK;   // the dealing cursor: the next card to deal
+extern CardCell MYCARDS[4], YOURCARDS[4];  // the computer's hand and the human's, filled cells first
+extern CardCell MYMOVE[4], YOURMOVE[4];    // the cards each side laid in this trick; cell i pairs with cell i
 // Records.
-extern PlayerRecord REC[10];
-extern PlayerRecord PLAYER;
+extern PlayerRecord REC[10];  // the ten best, in order
+extern PlayerRecord PLAYER;   // the signed-in player
 // Help lines (67 are used), each up to 40 characters and a zero.
 extern char TEXT[70][41];
 // The keys of the stored texts, which are scrambled with them as the program
@@ -57,8 +73,14 @@ extern char TEXT[70][41];
 // records' own: recfiles/sav_format.h, recfiles/sums.h.)
 inline constexpr i16 CODE1[15] = {5, 12, 3, 9, 14, 7, 1, 11, 6, 13, 2, 10, 8, 4, 12};
 // Images.
-extern Image CARD, CARD1, RCARD, XCARD, POINT, BAR, BAR1;
-extern std::array<Image, 4> SUIT;
+extern Image CARD;    // a blank card face
+extern Image CARD1;   // a card back
+extern Image RCARD;   // the overlay that marks a chosen card
+extern Image XCARD;   // that overlay as read from cards.pic; the start-up copies it into RCARD and releases it
+extern Image POINT;   // the marker under the human's card
+extern Image BAR;     // the highlight XORed over a row of the sign-in table (420 x 14)
+extern Image BAR1;    // the highlight XORed over a line of the menu and the small lists (176 x 14)
+extern std::array<Image, 4> SUIT;  // the four suit symbols
 
 // Sets every global above to its value at program start: the switches off but
 // the sound (SND 1), the stake multiplier 1, everything else 0, empty or null.

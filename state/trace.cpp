@@ -60,10 +60,8 @@ public:
         s_ += json;
         return *this;
     }
-    void write() {
-        s_ += "}\n";
-        out.put(s_);
-    }
+    std::string done() { return s_ + "}\n"; }
+    void write() { out.put(done()); }
 
     static void quote(std::string& s, std::string_view utf8) {
         s += '"';
@@ -123,20 +121,87 @@ bool trace_close(std::string* failure) {
 
 bool trace_on() { return out.is_open(); }
 
-void trace_start(unsigned seed) {
-    if (!out.is_open()) return;
-    Line("start").num("seed", static_cast<long>(seed)).write();
-}
+namespace trace_line {
 
-void trace_shuffle() {
-    if (!out.is_open()) return;
+std::string start(unsigned seed) { return Line("start").num("seed", static_cast<long>(seed)).done(); }
+
+std::string shuffle(const PackNode* pack0) {
     std::string pack = "[";
-    for (const PackNode* p = PACK0; p != nullptr; p = p->next) {
+    for (const PackNode* p = pack0; p != nullptr; p = p->next) {
         if (pack.size() > 1) pack += ',';
         pack += '[' + std::to_string(p->rank) + ',' + std::to_string(p->suit) + ']';
     }
     pack += ']';
-    Line("shuffle").raw("pack", pack).write();
+    return Line("shuffle").raw("pack", pack).done();
+}
+
+std::string deal_start(int trump, int lead) {
+    return Line("deal_start").num("trump", trump).side("lead", lead).done();
+}
+
+std::string give(const CardCell* your, const CardCell* my, int kolvo, int kmax, int redeals) {
+    return Line("give")
+        .cards("your", your, 4)
+        .cards("my", my, 4)
+        .num("kolvo", kolvo)
+        .num("kmax", kmax)
+        .num("redeals", redeals)
+        .done();
+}
+
+std::string lead(int side, const CardCell* cells, int n, int qorv) {
+    return Line("lead").side("side", side).cards("cards", cells, n).num("qorv", qorv).done();
+}
+
+std::string answer(int side, const CardCell* cells, int n, int taker) {
+    return Line("answer").side("side", side).cards("cards", cells, n).side("taker", taker).done();
+}
+
+std::string trick(int taker, int points, int yourscore, int myscore) {
+    return Line("trick")
+        .side("taker", taker)
+        .num("points", points)
+        .num("yourscore", yourscore)
+        .num("myscore", myscore)
+        .done();
+}
+
+std::string deal_end(int yourscore, int myscore, int rating, int koef, int mn, int yn) {
+    return Line("deal_end")
+        .num("yourscore", yourscore)
+        .num("myscore", myscore)
+        .num("rating", rating)
+        .num("koef", koef)
+        .num("mn", mn)
+        .num("yn", yn)
+        .done();
+}
+
+std::string match_end(int winner, int mbs, int ybs, int rating, int games, int wins) {
+    return Line("match_end")
+        .side("winner", winner)
+        .num("mbs", mbs)
+        .num("ybs", ybs)
+        .num("rating", rating)
+        .num("games", games)
+        .num("wins", wins)
+        .done();
+}
+
+std::string arena(const char* player, const char* opponent) {
+    return Line("arena").str("player", player).str("opponent", opponent).done();
+}
+
+std::string match_start(long match) { return Line("match_start").num("match", match).done(); }
+
+}  // namespace trace_line
+
+void trace_start(unsigned seed) {
+    if (out.is_open()) out.put(trace_line::start(seed));
+}
+
+void trace_shuffle() {
+    if (out.is_open()) out.put(trace_line::shuffle(PACK0));
 }
 
 void trace_signin(bool is_new, int place) {
@@ -149,24 +214,15 @@ void trace_signin(bool is_new, int place) {
 }
 
 void trace_deal_start() {
-    if (!out.is_open()) return;
-    Line("deal_start").num("trump", TRUMP).side("lead", MOVE).write();
+    if (out.is_open()) out.put(trace_line::deal_start(TRUMP, MOVE));
 }
 
 void trace_give(int redeals) {
-    if (!out.is_open()) return;
-    Line("give")
-        .cards("your", YOURCARDS, 4)
-        .cards("my", MYCARDS, 4)
-        .num("kolvo", KOLVO)
-        .num("kmax", KMAX)
-        .num("redeals", redeals)
-        .write();
+    if (out.is_open()) out.put(trace_line::give(YOURCARDS, MYCARDS, KOLVO, KMAX, redeals));
 }
 
 void trace_lead(int side, const CardCell* cells, int n, int qorv) {
-    if (!out.is_open()) return;
-    Line("lead").side("side", side).cards("cards", cells, n).num("qorv", qorv).write();
+    if (out.is_open()) out.put(trace_line::lead(side, cells, n, qorv));
 }
 
 void trace_refused(const char* role, const CardCell* cells, int n) {
@@ -175,42 +231,20 @@ void trace_refused(const char* role, const CardCell* cells, int n) {
 }
 
 void trace_answer(int side, const CardCell* cells, int n, int taker) {
-    if (!out.is_open()) return;
-    Line("answer").side("side", side).cards("cards", cells, n).side("taker", taker).write();
+    if (out.is_open()) out.put(trace_line::answer(side, cells, n, taker));
 }
 
 void trace_trick(int taker, int points) {
-    if (!out.is_open()) return;
-    Line("trick")
-        .side("taker", taker)
-        .num("points", points)
-        .num("yourscore", YOURSCORE)
-        .num("myscore", MYSCORE)
-        .write();
+    if (out.is_open()) out.put(trace_line::trick(taker, points, YOURSCORE, MYSCORE));
 }
 
 void trace_deal_end() {
-    if (!out.is_open()) return;
-    Line("deal_end")
-        .num("yourscore", YOURSCORE)
-        .num("myscore", MYSCORE)
-        .num("rating", RATING)
-        .num("koef", KOEF)
-        .num("mn", MN)
-        .num("yn", YN)
-        .write();
+    if (out.is_open()) out.put(trace_line::deal_end(YOURSCORE, MYSCORE, RATING, KOEF, MN, YN));
 }
 
 void trace_match_end(int winner) {
-    if (!out.is_open()) return;
-    Line("match_end")
-        .side("winner", winner)
-        .num("mbs", MBS)
-        .num("ybs", YBS)
-        .num("rating", RATING)
-        .num("games", PLAYER.games)
-        .num("wins", PLAYER.wins)
-        .write();
+    if (out.is_open())
+        out.put(trace_line::match_end(winner, MBS, YBS, RATING, PLAYER.games, PLAYER.wins));
 }
 
 void trace_records(bool saved) {

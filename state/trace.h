@@ -27,3 +27,21 @@ void trace_records(bool saved);
 void trace_continue(bool play);
 void trace_player_change(bool saved);
 void trace_exit();
+
+// The lines of those events from values given rather than the globals, for
+// matches played off them (the arena); the functions above write the same.
+// An arena's trace says so once after start, and each of its matches begins
+// with match_start.
+namespace trace_line {
+std::string start(unsigned seed);
+std::string shuffle(const PackNode* pack0);
+std::string deal_start(int trump, int lead);
+std::string give(const CardCell* your, const CardCell* my, int kolvo, int kmax, int redeals);
+std::string lead(int side, const CardCell* cells, int n, int qorv);
+std::string answer(int side, const CardCell* cells, int n, int taker);
+std::string trick(int taker, int points, int yourscore, int myscore);
+std::string deal_end(int yourscore, int myscore, int rating, int koef, int mn, int yn);
+std::string match_end(int winner, int mbs, int ybs, int rating, int games, int wins);
+std::string arena(const char* player, const char* opponent);
+std::string match_start(long match);
+}  // namespace trace_line

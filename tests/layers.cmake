@@ -52,7 +52,10 @@ foreach(f IN LISTS files)
     string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
     set(inc ${CMAKE_MATCH_1})
     get_filename_component(inc_folder ${inc} DIRECTORY)
-    if(inc MATCHES "^platform/(sdl|headless|web|start)[/.]")
+    # A backend's folder is any folder under platform/ but the fonts, and
+    # platform/start.h is their chooser.
+    if((inc MATCHES "^platform/[a-z_]+/" AND NOT inc MATCHES "^platform/fonts/")
+       OR inc STREQUAL "platform/start.h")
       message(SEND_ERROR "${f} (${lib}) includes the backend's ${inc}")
       math(EXPR faults "${faults} + 1")
     elseif(DEFINED owner_of_${inc_folder})

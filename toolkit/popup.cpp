@@ -104,9 +104,7 @@ int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(
 }
 
 bool answer_yes_no(int x_lo, int x_hi, int y_lo, int y_hi) {
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
+    ready_for_answer();
     for (;;) {
         int x = 0, y = 0;
         const int click = wait_input(x, y);

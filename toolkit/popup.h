@@ -5,7 +5,10 @@
 
 #include <functional>
 
+#include "platform/bios.h"
+#include "platform/dos.h"
 #include "state/globals.h"
+#include "toolkit/mouse.h"
 
 // A window's place and colours: its rectangle, the fill, and the inner frame
 // (colour and rectangle) inside the outer frame of colour 3.
@@ -29,7 +32,7 @@ void open_box(const Popup& w, Image& saved);
 // Hides the cursor, puts the saved rectangle back and shows the cursor. The
 // buffer is kept, for a window that is drawn again over the same place.
 void put_back(const Popup& w, const Image& saved);
-// Gives the buffer back.
+// Gives the buffer back (any image block: the shutdown gives back the others).
 void free_buffer(Image& saved);
 
 // take_buffer and open_box; put_back and free_buffer.
@@ -47,6 +50,26 @@ int wait_input_scan(int mode);
 // The same wait as wait_input with a prompt blinking: blink(true) at once,
 // then blink(false), blink(true)... every `period_ms` of the game clock.
 int wait_input_blinking(int& x, int& y, int period_ms, const std::function<void(bool)>& blink);
+
+// What a window does once it is drawn, before its wait: it stands 100 ms,
+// shows the cursor and forgets the keys pressed before it. (Inline, as the
+// wait below: the page's build instruments every function that is on the
+// stack at a wait.)
+[[gnu::always_inline]] inline void ready_for_answer() {
+    dos::delay(100);
+    mouse_show(1);
+    flush_keys();
+}
+
+// The wait of a message window once it is drawn: after the window's 100 ms
+// pause, with the cursor shown and the keyboard emptied, until a key or a
+// click. The key is left in the buffer: the card selection takes it as its
+// next input, a pause drops it as it goes on. Returns the click code.
+[[gnu::always_inline]] inline int wait_message() {
+    ready_for_answer();
+    int x = 0, y = 0;
+    return wait_input(x, y);
+}
 
 // The answer to a yes/no query whose window is drawn: after the window's
 // 100 ms pause, with the cursor shown and the keyboard emptied, Y or a left

@@ -19,8 +19,8 @@ constexpr int menu_bar_y(int k) { return menu_item_y(k) - 5; }
 // width of its Russian one, so that it starts where that one does.
 inline constexpr auto MENU_HELP = words(" F1  Справка        ", " F1  Help           ");
 inline constexpr auto MENU_PLAYER = words(" F2  Поменять игрока", " F2  Change player   ");
-inline constexpr auto MENU_SOUND_ON = words(" F3  Звук включен   ", " F3  Sound on       ");
-inline constexpr auto MENU_SOUND_OFF = words(" F3  Звук выключен  ", " F3  Sound off       ");
+inline constexpr auto MENU_SOUND_ON = words(" F3  Звук включен   ", " F3  Sound: on      ");
+inline constexpr auto MENU_SOUND_OFF = words(" F3  Звук выключен  ", " F3  Sound: off      ");
 inline constexpr auto MENU_TOPTEN = words(" F4  Десятка лучших ", " F4  Top ten        ");
 inline constexpr auto MENU_EXIT = words("F10  Выход          ", "F10  Exit            ");
 

@@ -46,13 +46,7 @@ void SoundOnOff(int again) {
     Image saved;
     open_popup(SOUND_MESSAGE, saved);
     outtextxy(320, 174, SND == 1 ? SOUND_ON_MESSAGE.c_str() : SOUND_OFF_MESSAGE.c_str());
-    dos::delay(100);
-    mouse_show(1);
-    flush_keys();
-    // The key is left in the buffer: the card selection takes it as its next
-    // input, a pause drops it as it goes on.
-    int x = 0, y = 0;
-    wait_input(x, y);
+    wait_message();
     close_popup(SOUND_MESSAGE, saved);
     if (again) continue_wait();
 }

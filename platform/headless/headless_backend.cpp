@@ -7,10 +7,12 @@
 
 #include "platform/backend.h"
 #include "platform/bounded_read.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/handover.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
+#include "platform/key_translator.h"
 #include "platform/keys.h"
 #include "platform/language.h"
 #include "platform/paths.h"
@@ -38,7 +40,8 @@ struct Player {
     Command current;               // the command being played
     bool have_current = false;
     std::uint32_t presses = 0;     // presses of the current `key` line handed over
-    std::size_t text_at = 0;       // characters of the current `text` line handed over
+    std::size_t text_at = 0;       // bytes of the current `text` line handed over
+    KeyTranslator typing;          // the keyboard's text, for characters the code page lacks
     std::int64_t wait_left = -1;   // ms of the current `wait` line still to pass; -1: not begun
     std::string name;              // the script file, for messages
 };
@@ -100,9 +103,18 @@ bool play(std::int64_t deadline) {
                 if (++player.presses >= c.count) next_command();
                 return true;
             case Op::Text: {
-                auto ch = static_cast<std::uint8_t>(c.text[player.text_at]);
-                handover::key(keys::for_char(ch));
-                if (++player.text_at >= c.text.size()) next_command();
+                // A character of the code page comes on the key that carries
+                // it; one the code page lacks comes as a keyboard's text
+                // does, through the translator a window's typing goes through.
+                const std::size_t at = player.text_at;
+                const int b = cp866::from_unicode(cp866::next_utf8(c.text, player.text_at));
+                if (b >= 0) {
+                    handover::key(keys::for_char(static_cast<std::uint8_t>(b)));
+                } else {
+                    player.typing.text(std::string_view(c.text).substr(at, player.text_at - at), virtual_now);
+                    handover::keys(player.typing);
+                }
+                if (player.text_at >= c.text.size()) next_command();
                 return true;
             }
             case Op::Alt:

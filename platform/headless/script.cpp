@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp866.h"
+#include "platform/typed_letters.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/language.h"
@@ -98,24 +99,23 @@ public:
 
     bool text() {
         if (rest_.empty()) return fail(in_lang<std::string>("text: нужна строка", "text needs a string"));
-        std::string bytes;
         for (std::size_t i = 0; i < rest_.size();) {
             std::size_t at = i;
             char32_t ch = cp866::next_utf8(rest_, i);
             bool broken = ch == 0xFFFD && rest_.substr(at, i - at) != "\xEF\xBF\xBD";
             if (broken) return fail(in_lang<std::string>("испорченный UTF-8 в тексте", "broken UTF-8 in text"));
-            int b = cp866::from_unicode(ch);
-            if (b < 0) {
+            // A Latin letter the code page lacks is typed as a keyboard
+            // gives it; the game keeps it as its plain letters.
+            if (plat::plain_letters(ch).count == 0) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(ch));
                 return fail(lang_format("у символа %s (%s) нет кода в кодовой странице 866",
                                         "character %s (%s) has no code page 866 code",
                                         quoted(rest_.substr(at, i - at)).c_str(), hex));
             }
-            bytes += static_cast<char>(b);
         }
         cmd_->op = Op::Text;
-        cmd_->text = std::move(bytes);
+        cmd_->text = std::string(rest_);
         return true;
     }
 

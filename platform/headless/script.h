@@ -13,7 +13,7 @@ namespace plat::headless {
 
 enum class Op {
     Key,    // code, count presses
-    Text,   // text: code page 866 bytes, one key each
+    Text,   // text: the characters as written (UTF-8), one key each
     Alt,    // code: the character (scan code 0); 0 gives nothing
     Move,   // x, y
     Click,  // x, y, buttons
@@ -26,7 +26,7 @@ struct Command {
     int line = 0;                // 1-based line of the script
     std::uint16_t code = 0;      // Key: scan * 256 + character; Alt: the character
     std::uint32_t count = 1;     // Key: number of presses (xN)
-    std::string text;            // Text: cp866 bytes; Shot: file name
+    std::string text;            // Text: the characters (UTF-8); Shot: file name
     int x = 0, y = 0;            // Move, Click
     int buttons = 0;             // Click: bit 0 left, bit 1 right
     std::int64_t ms = 0;         // Wait

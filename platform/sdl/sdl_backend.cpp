@@ -25,6 +25,7 @@
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_wait.h"
 #include "platform/surface.h"
 #include "platform/wait_loop.h"
 
@@ -313,6 +314,7 @@ public:
     }
 
     Uint32 id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
+    SDL_Window* handle() const { return win_; }
 
 private:
     // The window as it stands: out of full screen its own size and place,
@@ -548,6 +550,11 @@ public:
     void wait(std::int64_t deadline, bool until_input) override {
         if (!live) return;
         window->finish_setup();
+        if (window->handle() != x11_window_) {
+            x11_window_ = window->handle();
+            x11_.attach(x11_window_);
+            woke_ = true;
+        }
         run_wait(*this, keys_, deadline, until_input, handover::FEED_PAUSE_MS);
     }
 
@@ -564,7 +571,7 @@ public:
         if (pending_) {
             ev = *pending_;
             pending_.reset();
-        } else if (!SDL_PollEvent(&ev)) {
+        } else if (!take_event(ev)) {
             return false;
         }
         handle(ev);
@@ -580,6 +587,11 @@ public:
 
     // The event that ends the sleep is taken by the next call for one.
     void sleep(const SleepAsk& ask) {
+        if (x11_.attached()) {
+            woke_ = x11_.sleep(ask.ms());
+            quiet_ = !woke_;
+            return;
+        }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, ask.ms())) pending_ = ev;
     }
@@ -592,6 +604,24 @@ public:
     }
 
 private:
+    // The next event of SDL's queue. On X, SDL reads the display only when
+    // something may have come: bytes on the connection, a sleep cut short,
+    // a press that waits for its text (an input method may send it on a
+    // channel of its own), or a second gone by, for SDL's own upkeep; a
+    // wait that wakes only for its time (a blink) so costs no reading.
+    bool take_event(SDL_Event& ev) {
+        if (!x11_.attached()) return SDL_PollEvent(&ev) != 0;
+        if (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        const std::int64_t now = clock->now_ms();
+        const bool quiet = quiet_;
+        quiet_ = false;
+        if (!woke_ && !keys_.due() && now - last_pump_ < UPKEEP_MS && !x11_.has_input(quiet)) return false;
+        woke_ = false;
+        last_pump_ = now;
+        SDL_PumpEvents();
+        return SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+
     void handle(const SDL_Event& ev) {
         std::int64_t now = clock->now_ms();
         switch (ev.type) {
@@ -642,8 +672,15 @@ private:
         }
     }
 
+    static constexpr std::int64_t UPKEEP_MS = 1000;
+
     KeyTranslator keys_;
     std::optional<SDL_Event> pending_;
+    X11Wait x11_;
+    SDL_Window* x11_window_ = nullptr;
+    bool woke_ = true;   // a sleep was cut short: SDL reads the display next
+    bool quiet_ = false; // the last sleep ended for its time, nothing read since
+    std::int64_t last_pump_ = 0;
 };
 
 // SDL's video drivers less those that show nothing, to which it falls back

@@ -18,7 +18,9 @@
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
+#include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/typed_letters.h"
 #include "platform/recorder.h"
 #include "toolkit/mouse.h"
 
@@ -31,13 +33,19 @@ std::uint16_t code_of(const plat::headless::Command& c) {
     switch (c.op) {
         case Op::Key: return c.code;
         case Op::Alt: return c.code;
-        case Op::Text: return keys::for_char(static_cast<std::uint8_t>(c.text[0]));
+        case Op::Text: {
+            std::size_t i = 0;
+            const char32_t ch = cp866::next_utf8(c.text, i);
+            const int b = cp866::from_unicode(ch);
+            // A character the code page lacks comes as a keyboard's text.
+            return b >= 0 ? keys::for_char(static_cast<std::uint8_t>(b)) : plat::typed_code(ch, 0);
+        }
         default: return 0;
     }
 }
 
 // Every code a person can type: the named keys, each character on its key,
-// each character typed as Alt + digits.
+// each character typed as Alt + digits, each letter kept as two letters.
 std::set<std::uint16_t> typeable() {
     std::set<std::uint16_t> codes;
     for (const char* n : {"Esc", "F1", "F5", "F10", "F11", "F12", "Up", "Down", "Left", "Right",
@@ -46,6 +54,10 @@ std::set<std::uint16_t> typeable() {
     for (int c = 1; c < 256; ++c) {
         codes.insert(keys::for_char(static_cast<std::uint8_t>(c)));
         codes.insert(static_cast<std::uint16_t>(c));
+    }
+    for (int scan = plat::PAIR_SCAN; scan < 256; ++scan) {
+        const auto code = static_cast<std::uint16_t>(scan << 8);
+        if (plat::pair_letters(code).count == 2) codes.insert(code);
     }
     return codes;
 }
@@ -60,7 +72,9 @@ TEST(RecordedKey, EveryTypeableCodeComesBackExactly) {
             << "'" << line << "': " << error.reason;
         ASSERT_EQ(script.commands.size(), 1u) << line;
         const auto& c = script.commands[0];
-        ASSERT_TRUE(c.op != Op::Text || c.text.size() == 1) << line;
+        std::size_t one = 0;
+        if (c.op == Op::Text) cp866::next_utf8(c.text, one);
+        ASSERT_TRUE(c.op != Op::Text || one == c.text.size()) << line;
         EXPECT_EQ(code_of(c), code) << "'" << line << "'";
     }
 }

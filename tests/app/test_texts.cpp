@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "state/language.h"
 #include "state/texts.h"
 #include "platform/cp866.h"
+#include "tests/support/in_language.h"
 
 namespace {
 
@@ -178,3 +180,22 @@ TEST(StoredTexts, CodeStopsAtTheFirstZeroByte) {
 }
 
 }  // namespace
+
+// A message takes the format of the language the game speaks, filled with
+// the values both share, and leaves errno as it found it, so that a message
+// may be made before the system's reason is read.
+TEST(Messages, TakeTheFormatOfTheLanguageSpokenAndKeepErrno) {
+    struct Case {
+        Lang lang;
+        const char* want;
+    };
+    for (const Case& c : {Case{Lang::Ru, "строка 7: файл qor.sav"}, Case{Lang::En, "line 7: file qor.sav"}}) {
+        qor_test::InLanguage in(c.lang);
+        errno = ENOSPC;
+        EXPECT_EQ(lang_format("строка %d: файл %s", "line %d: file %s", 7, "qor.sav"), c.want);
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(lang_format("больше %zu байт", "larger than %zu bytes", std::size_t{1} << 20),
+                  c.lang == Lang::En ? "larger than 1048576 bytes" : "больше 1048576 байт");
+        EXPECT_STREQ(in_lang<const char*>("да", "yes"), c.lang == Lang::En ? "yes" : "да");
+    }
+}

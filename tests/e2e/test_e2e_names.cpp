@@ -1,6 +1,8 @@
-// Ё and ё typed at the sign-in: the records cannot hold them, so the name
-// and the password keep Е and е instead, and the player signs in again with
-// the letters that were stored.
+// Letters the records cannot hold, typed at the sign-in: Ё and ё are kept
+// as Е and е, and the player signs in again with the letters that were
+// stored; Latin letters with marks are kept as their plain letters, a
+// letter kept as two (ß) whole or, where the field has room for one only,
+// not at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +65,36 @@ TEST(Names, YoIsStoredAsYeInTheNameAndThePassword) {
         } else {
             EXPECT_TRUE(signin.empty());
         }
+    }
+}
+
+// A new player's name typed by a script as a keyboard gives it: what the
+// sign-in keeps, padded to the field's 20 characters.
+TEST(Names, LatinLettersWithMarksAreKeptPlainAndAPairWholeOrNotAtAll) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"José Müller", "Jose Muller"},
+        {"Zoë Åsa Øby", "Zoe Asa Oby"},
+        {"Straße", "Strasse"},
+        {"abcdefghijklmnopqrß", "abcdefghijklmnopqrss"},    // 18 + ss: room for both
+        {"abcdefghijklmnopqrsß", "abcdefghijklmnopqrs"},    // 19: no room for two
+        {"abcdefghijklmnopqrsßt", "abcdefghijklmnopqrst"},  // the next letter still fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::path dir = game_dir();
+        script(dir, "new.txt",
+               std::string("seed 5\nkey Enter\nkey Enter\ntext ") + c.typed +
+                   "\nkey Enter\ntext pw\nkey Enter\nkey Enter\nkey F10\nkey y\n");
+        Result r = qor(dir, {"--script", "new.txt", "--trace", "new.jsonl"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto signin = events(lines(dir / "new.jsonl"), "signin");
+        ASSERT_EQ(signin.size(), 1u);
+        std::string name = c.kept;
+        name.resize(20, ' ');
+        EXPECT_NE(signin[0].find("\"name\":\"" + name + "\""), std::string::npos) << signin[0];
     }
 }
 

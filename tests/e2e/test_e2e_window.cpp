@@ -207,7 +207,7 @@ IdleCost idle_cost(int pid, int seconds) {
 
 // The waits the game spends most time in, in the order a player meets them.
 struct Waits {
-    IdleCost title, signin, select;
+    IdleCost title, signin, name, password, select;
     int most_threads_in_deal = 0;  // seen while the deal was dealt
 };
 
@@ -237,9 +237,11 @@ protected:
         key("Return");  // the sign-in's chooser wakes twice a second to blink its prompt
         settle(game.pid);
         w.signin = idle_cost(game.pid, 3);
-        key("Return");  // a new player
+        key("Return");  // a new player: the name field blinks its cursor
+        w.name = idle_cost(game.pid, 3);
         EXPECT_TRUE(xdotool("type --delay 120 --window " + window + " Ivan"));
-        key("Return");
+        key("Return");  // the password field, blinking alike
+        w.password = idle_cost(game.pid, 3);
         EXPECT_TRUE(xdotool("type --delay 120 --window " + window + " pw"));
         key("Return");
         // Through the pauses as the deal begins until the cards are dealt,
@@ -276,6 +278,8 @@ TEST_F(WindowWaits, WaitingUsesNoProcessorTime) {
         {"the title screen", &Waits::title, 0.001},
         // Its blinking costs a little.
         {"the sign-in's blinking prompt", &Waits::signin, 0.02},
+        {"the name field's blinking cursor", &Waits::name, 0.02},
+        {"the password field's blinking cursor", &Waits::password, 0.02},
         {"the card selection", &Waits::select, 0.001},
     };
     for (const Place& p : places) {

@@ -88,8 +88,10 @@ TEST(ScriptParse, EveryCommandForm) {
         {"key Y", key(0x1579)},  // the key, typing its lower-case character
         {"key 7", key(0x0837)},
         {"   key\tTab  x1  ", key(0x0F09)},
-        {"text Да", text("\x84\xA0")},
-        {"text Ёё№", text("\xF0\xF1\xFC")},
+        {"text Да", text("Да")},
+        {"text Ёё№", text("Ёё№")},
+        {"text José Müller", text("José Müller")},  // kept as a keyboard types it
+        {"text Straße", text("Straße")},
         {"text  two  spaces ", text(" two  spaces ")},  // everything after one space
         {"text #", text("#")},
         {"alt 242", alt(242)},

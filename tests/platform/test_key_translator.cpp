@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/typed_letters.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST(KeyCodes, PressAndTextMakeOneCode) {
         {"Russian Я on the Z key", 29, MOD_SHIFT, "Я", 0x2C9F},
         {"Russian Ё on the ` key", HID_GRAVE, MOD_SHIFT, "Ё", 0x29F0},
         {"Russian ж on the ; key", 51, 0, "ж", 0x27A6},
-        {"a letter without a code page byte", HID_2, 0, "é", 0x0300},
+        {"é on the 2 key: its plain letter", HID_2, 0, "é", 0x0365},
+        {"a character with no form keeps the scan code alone", HID_2, 0, "Ω", 0x0300},
         {"AltGr types", HID_Q, MOD_RALT, "@", 0x1040},
         {"Ctrl+a", HID_A, MOD_CTRL, nullptr, 0x1E00},
         {"Alt+x swallows its text", HID_X, MOD_LALT, "x", 0x2D00},
@@ -148,6 +150,24 @@ TEST(KeyCodes, TextOfAnInputMethodGetsTheKeysThatCarryIt) {
     EXPECT_EQ(kb.take(), (Codes{keys::for_char(0xA6), keys::for_char('Q')}));
     kb.kt.text("€", kb.now);  // nothing in the code page
     EXPECT_TRUE(kb.take().empty());
+    // An on-screen keyboard's Latin letters with marks: their plain letters.
+    kb.kt.text("Zoë", kb.now);
+    EXPECT_EQ(kb.take(), (Codes{keys::for_char('Z'), keys::for_char('o'), keys::for_char('e')}));
+}
+
+// ß typed on a key of its own, and as an input method's text: one code
+// either way, standing for both of its letters, as it was one press.
+TEST(KeyCodes, ALetterKeptAsTwoIsOneCode) {
+    Keyboard kb;
+    kb.type(45, 0, "ß");  // the key right of 0 on a German keyboard
+    kb.kt.text("æ", kb.now);
+    const Codes got = kb.take();
+    ASSERT_EQ(got.size(), 2u);
+    const plat::Letters ss = plat::pair_letters(got[0]), ae = plat::pair_letters(got[1]);
+    EXPECT_EQ(std::string(ss.chars, 2), "ss");
+    EXPECT_EQ(std::string(ae.chars, 2), "ae");
+    EXPECT_EQ(plat::pair_char(got[0]), U'ß');
+    EXPECT_EQ(got[0] & 0xFF, 0) << "no character of its own, which a field would take alone";
 }
 
 // Alt held, decimal digits on the keypad, Alt let go.

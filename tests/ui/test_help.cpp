@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,25 @@ TEST(EnglishHelp, KeepsToTheFileFormsLimitsAndTheWindowsWidth) {
         EXPECT_LE(width(l), room) << "line " << i << ": " << l;
         EXPECT_TRUE(plain(l)) << "line " << i << ": " << l;
     }
+}
+
+// The Russian help as the build distributes it: every line inside the
+// window's text area in its font (Cyrillic letters run wider than Latin
+// ones, so a line within the file's 40 characters may still overrun), and
+// no line of a page left empty.
+TEST(RussianHelp, EveryLineFitsTheWindowsWidth) {
+    std::ifstream in(std::string(QOR_DIST_DIR) + "/qortext.hlp", std::ios::binary);
+    ASSERT_TRUE(in) << QOR_DIST_DIR;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    load(bytes.str());
+    const int room = HELP_AREA_RIGHT - HELP_AREA_LEFT;
+    for (int i = 0; i < 67; ++i) {
+        const std::string l = TEXT[i];
+        EXPECT_FALSE(l.empty()) << "line " << i;
+        EXPECT_LE(width(l), room) << "line " << i << ": " << cp866::to_utf8(l);
+    }
+    std::memset(TEXT, 0, sizeof TEXT);
 }
 
 // The pages are those of the Russian help: every page after the first opens

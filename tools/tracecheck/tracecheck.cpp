@@ -167,6 +167,10 @@ struct Checker::State {
     int line_no = 0;
     bool started = false, exited = false;
     std::string last_ev;
+    // An arena's trace: matches between two policies, each on a table of
+    // its own (the rating, the first lead and the multiplier start afresh),
+    // with no sign-in, records or dialog.
+    bool arena = false;
 
     // What must come next, besides what may come at any time.
     enum class Next { SignIn, Play, MatchEnd, Records, Continue, PlayerChange } next = Next::SignIn;
@@ -480,6 +484,26 @@ struct Checker::State {
         if (match.mn >= 12 || match.yn >= 12) next = Next::MatchEnd;
     }
 
+    void arena_start(const Json& ev) {
+        require(next == Next::SignIn && tally.deals == 0, "an arena after the play began");
+        text(ev, "player");
+        text(ev, "opponent");
+        arena = true;
+    }
+
+    void match_start(const Json& ev) {
+        require(arena, "a match_start outside an arena");
+        require(next == Next::SignIn || next == Next::Play, "a match starts before the last one ended");
+        require(trick == Trick::None, "a match starts in the middle of a deal");
+        integer(ev, "match");
+        next = Next::Play;
+        rating = 0;
+        first_move = Human;
+        pass_first_move = false;
+        match = Match{};
+        match_alt_open = false;
+    }
+
     void match_end(const Json& ev) {
         require(next == Next::MatchEnd, "a match ends before a side reaches 12 penalty points");
         passed();
@@ -501,7 +525,7 @@ struct Checker::State {
         require(small(ev, "games") == games, "the record's games did not grow by one");
         require(small(ev, "wins") == wins, "the record's wins did not grow by the win");
         match = Match{};
-        next = Next::Records;
+        next = arena ? Next::SignIn : Next::Records;
         ++tally.matches;
     }
 
@@ -578,6 +602,8 @@ struct Checker::State {
         else if (e == "records") records(ev);
         else if (e == "continue") continue_(ev);
         else if (e == "player_change") player_change(ev);
+        else if (e == "arena") arena_start(ev);
+        else if (e == "match_start") match_start(ev);
         else if (e == "exit") {
             require(next != Next::MatchEnd, "the exit after a match's last deal without booking the match");
             exited = tally.exited = true;

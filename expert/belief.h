@@ -1,0 +1,54 @@
+// Deals of the hidden cards that agree with everything a seat has seen: the
+// other hand, in the cell order it would have, and the order of the pack.
+// Every card the other side laid must have reached its hand by then; where
+// the other side plays the classic rules, which are known and have no
+// chance in them, its every lead and answer (and every special hand it did
+// or did not lay) must be what those rules give on the sampled hand.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "opponent/seat.h"
+
+// The expert's own generator (xorshift64*), apart from the game's.
+struct ExpertRng {
+    std::uint64_t state;
+    std::uint64_t next() {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 2685821657736338717ull;
+    }
+    int below(int n) { return static_cast<int>((next() >> 33) % static_cast<std::uint64_t>(n)); }
+};
+
+// One arrangement of the hidden cards.
+struct Hidden {
+    CardSet other;       // the other hand now, in cell order
+    CardCell pack[36];   // the pack from the next card to be dealt
+    int pack_n;
+};
+
+enum class OtherModel {
+    Classic,  // the other seat plays the classic rules: filter by them
+    Unknown,  // a person: only the rules of the deal constrain the cards
+};
+
+struct SampleBudget {
+    int samples;    // arrangements wanted
+    int proposals;  // at most this many drawn to find them
+};
+
+struct Belief {
+    std::vector<Hidden> hidden;
+    int proposals = 0;  // drawn
+    int kept = 0;       // that agreed with every choice seen
+};
+
+Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng);
+
+// True when the other side's cards, `dealt` in the order they were dealt to
+// it (n of them, every give of the deal so far), could have given everything
+// the view shows: the filter that sample_hidden applies to its proposals.
+bool agrees_with(const SeatView& view, OtherModel model, const CardCell* dealt, int n);

@@ -1,0 +1,123 @@
+#include "expert/expert.h"
+
+#include "expert/match_value.h"
+#include "opponent/match.h"
+#include "rules/play.h"
+#include "rules/scoring.h"
+
+namespace {
+
+constexpr int MAX_CANDIDATES = 64;
+
+Move split(const CardSet& hand, unsigned cells) {
+    Move m{};
+    for (int i = 0; i < hand.n; ++i) append(cells >> i & 1 ? m.laid : m.kept, hand.cell[i]);
+    return m;
+}
+
+// The table of one arrangement of the hidden cards, at the seat's turn.
+void set_table(TableData& d, const SeatView& v, const Hidden& h) {
+    TableRef t = d.table();
+    const int me = v.seat, other = 1 - v.seat;
+    t.trump = v.trump;
+    t.kolvo = v.kolvo;
+    t.kmax = static_cast<i16>(v.hand.n);
+    t.move = static_cast<i16>(v.leading ? me : other);
+    t.ourk = static_cast<i16>(v.leading ? v.hand.n : v.hand.n - v.led.n);
+    t.yourscore = v.score[0];
+    t.myscore = v.score[1];
+    t.yn = v.penalty[0];
+    t.mn = v.penalty[1];
+    t.koef = v.koef;
+    t.firstmove = v.first_lead;
+    put_cells(v.hand, me == 0 ? t.yourcards : t.mycards);
+    put_cells(h.other, other == 0 ? t.yourcards : t.mycards);
+    put_cells(v.leading ? CardSet{} : v.led, other == 0 ? t.yourmove : t.mymove);
+    put_cells(CardSet{}, me == 0 ? t.yourmove : t.mymove);
+    t.log.n = 0;
+    t.log.current = TrickRecord{};
+    t.log.current.leader = static_cast<i16>(t.move);
+    for (int i = 0; i < h.pack_n; ++i)
+        d.nodes[i] = PackNode{static_cast<std::int8_t>(h.pack[i].rank),
+                              static_cast<std::int8_t>(h.pack[i].suit),
+                              i + 1 < h.pack_n ? &d.nodes[i + 1] : nullptr};
+    t.pack = h.pack_n > 0 ? &d.nodes[0] : nullptr;
+}
+
+// What the end of the deal is worth to `seat`: its chance of the match, and
+// a little for the card points, which split the moves the match does not.
+double worth(const TableRef& t, int seat) {
+    const int own = seat == 0 ? t.yn : t.mn, other = seat == 0 ? t.mn : t.yn;
+    const int own_points = seat == 0 ? t.yourscore : t.myscore;
+    const int other_points = seat == 0 ? t.myscore : t.yourscore;
+    return match_value(own, other, t.koef) + 1e-5 * (own_points - other_points);
+}
+
+}  // namespace
+
+int lead_candidates(const SeatView& v, Move* out) {
+    int n = 0;
+    for (i16 suit = 0; suit < 4; ++suit) {
+        unsigned cells = 0;
+        for (int i = 0; i < v.hand.n; ++i)
+            if (v.hand.cell[i].suit == suit) cells |= 1u << i;
+        // Every non-empty subset of the suit's cells.
+        for (unsigned sub = cells; sub != 0; sub = (sub - 1) & cells) out[n++] = split(v.hand, sub);
+    }
+    return n;
+}
+
+int answer_candidates(const SeatView& v, Move* out) {
+    int n = 0;
+    for (unsigned cells = 1; cells < (1u << v.hand.n); ++cells) {
+        if (__builtin_popcount(cells) != v.led.n) continue;
+        Move m = split(v.hand, cells);
+        m.laid = human_answer(v.led, m.laid, v.trump).laid;
+        out[n++] = m;
+    }
+    return n;
+}
+
+ExpertPolicy::ExpertPolicy(std::uint64_t seed, OtherModel other, ExpertBudget budget)
+    : rng_{seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull}, other_(other), budget_(budget) {
+    if (rng_.state == 0) rng_.state = 1;
+}
+
+Move ExpertPolicy::lead(const SeatView& view) {
+    Move c[MAX_CANDIDATES];
+    return choose(view, c, lead_candidates(view, c));
+}
+
+Move ExpertPolicy::answer(const SeatView& view) {
+    Move c[MAX_CANDIDATES];
+    return choose(view, c, answer_candidates(view, c));
+}
+
+Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
+    if (count == 1) return c[0];
+    belief_ = sample_hidden(v, other_, SampleBudget{budget_.samples, budget_.proposals}, rng_);
+    const int me = v.seat;
+    ClassicPolicy mine, theirs;
+    Policy* seats[2];
+    seats[me] = &mine;
+    seats[1 - me] = &theirs;
+
+    double total[MAX_CANDIDATES] = {};
+    TableData d;
+    Lcg unused{1};  // no shuffle is left once the deal has begun
+    for (const Hidden& h : belief_.hidden) {
+        for (int k = 0; k < count; ++k) {
+            set_table(d, v, h);
+            TableRef t = d.table();
+            if (v.leading) play_lead_move(t, seats, c[k]);
+            else play_answer_move(t, me, c[k]);
+            play_tricks(t, seats, unused);
+            score_deal(t);
+            total[k] += worth(t, me);
+        }
+    }
+    int best = 0;
+    for (int k = 1; k < count; ++k)
+        if (total[k] > total[best]) best = k;
+    return c[best];
+}
