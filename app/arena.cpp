@@ -43,9 +43,19 @@ std::uint32_t mix(std::uint64_t x) {
     return static_cast<std::uint32_t>(x ^ (x >> 31));
 }
 
-std::unique_ptr<Policy> make_policy(const std::string& name, const std::string& other, std::uint32_t seed) {
-    if (name == "expert")
-        return std::make_unique<ExpertPolicy>(seed, other == "classic" ? OtherModel::Classic : OtherModel::Unknown);
+std::unique_ptr<Policy> make_policy(const ArenaOptions& o, const std::string& name, const std::string& other,
+                                    std::uint32_t seed) {
+    if (name == "expert") {
+        ExpertBudget budget;
+        if (o.expert_samples > 0) {
+            budget.proposals = budget.proposals / budget.samples * o.expert_samples;
+            budget.samples = o.expert_samples;
+        }
+        // Against the classic rules the expert knows how the other seat
+        // chooses; against anything else it knows only the rules.
+        return std::make_unique<ExpertPolicy>(seed, other == "classic" ? OtherModel::Classic : OtherModel::Unknown,
+                                              budget);
+    }
     if (name == "random") return std::make_unique<RandomPolicy>(seed);
     return std::make_unique<ClassicPolicy>();
 }
@@ -95,8 +105,8 @@ struct Played {
 };
 
 Played play_one(const ArenaOptions& o, long index) {
-    Timed player(make_policy(o.player, o.opponent, mix((std::uint64_t{o.seed} << 32) ^ (2 * index))));
-    Timed opponent(make_policy(o.opponent, o.player, mix((std::uint64_t{o.seed} << 32) ^ (2 * index + 1))));
+    Timed player(make_policy(o, o.player, o.opponent, mix((std::uint64_t{o.seed} << 32) ^ (2 * index))));
+    Timed opponent(make_policy(o, o.opponent, o.player, mix((std::uint64_t{o.seed} << 32) ^ (2 * index + 1))));
     Policy* seats[2] = {&player, &opponent};
     TableData data;
     TableRef t = data.table();

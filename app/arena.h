@@ -14,6 +14,7 @@ struct ArenaOptions {
     unsigned seed = 0;
     int jobs = 0;                      // 0: one thread per core
     std::string trace;                 // a play trace of every match, when not empty
+    int expert_samples = 0;            // the expert's samples a move; 0: its own budget
 };
 
 // Decision times of one policy, in milliseconds.

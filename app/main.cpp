@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "platform/start.h"
 #include "recfiles/distributed.h"
 #include "recfiles/safe_save.h"
+#include "records/protect.h"
+#include "records/records_file.h"
 
 namespace {
 
@@ -54,6 +57,10 @@ std::string current_directory() {
     return ::getcwd(buf, sizeof buf) ? buf : ".";
 }
 
+// Only the game itself shows a window; a tool's run (--reset-records,
+// self-play, headless) is answered on the terminal alone.
+bool plays_in_a_window() { return !options.headless && options.bot == 0 && !options.reset_records; }
+
 // The player's message when another game runs in this directory: on the
 // terminal, and in a box of its own when the game was to open a window.
 int refuse_second_start() {
@@ -63,9 +70,7 @@ int refuse_second_start() {
                     "another directory (--dir).",
                     current_directory().c_str());
     std::fprintf(stderr, "qor: %s\n", message.c_str());
-    // Only the game itself shows a window; a tool's run (--reset-records,
-    // self-play) is answered on the terminal alone.
-    if (!options.headless && options.bot == 0 && !options.reset_records) {
+    if (plays_in_a_window()) {
         plat::BackendOptions bo;
         bo.fullscreen = options.fullscreen;
         bo.sound = false;
@@ -79,7 +84,9 @@ int refuse_second_start() {
 }
 
 // A trace, a recording or a tone log must never take the place of one of the
-// game's files: that would destroy the records or a data file.
+// game's files: that would destroy the records or a data file. Nor may two
+// files of the run be one file: the one written last would leave nothing of
+// the other (a settings file over the trace, a recording over its script).
 bool outputs_spare_the_game_files(std::string* error) {
     const std::vector<std::string> own = game_file_names();
     const std::pair<const char*, const std::string*> outputs[] = {
@@ -92,6 +99,17 @@ bool outputs_spare_the_game_files(std::string* error) {
                              path->c_str());
         return false;
     }
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--script", &options.script}, {"--trace", &options.trace},       {"--record", &options.record},
+        {"--tones", &options.tones},   {"--settings", &options.settings}};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!plat::same_file(*files[i].second, *files[j].second)) continue;
+            *error = lang_format("%s и %s называют один и тот же файл ('%s'); выберите разные пути",
+                                 "%s and %s name the same file ('%s'); choose different paths", files[i].first,
+                                 files[j].first, files[j].second->c_str());
+            return false;
+        }
     return true;
 }
 
@@ -180,6 +198,8 @@ void write_settings() {
     now.sound = SND == 1;
     // A language asked for on the command line is the player's choice from now on.
     if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
+    // So is the computer asked for.
+    if (!options.opponent.empty()) now.expert = options.opponent == "expert";
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.
@@ -187,9 +207,21 @@ void write_settings() {
     }
     if (now == kept.read && kept.found == SettingsFound::Whole) return;
     std::string error;
-    if (!save_settings(kept.file, now, &error))
+    if (!update_settings(kept.file, kept.read, now, &error))
         std::fprintf(stderr, "qor: %s\n",
                      lang_format("настройки не сохранены: %s", "settings not kept: %s", error.c_str()).c_str());
+}
+
+// The status of a run whose whole answer is on the standard output (--help,
+// --version): 1, with the reason, when it could not all be written.
+int standard_output_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int e = errno ? errno : EIO;
+    std::fprintf(stderr, "qor: %s\n",
+                 lang_format("не удалось записать в стандартный вывод: %s", "cannot write to the standard output: %s",
+                             std::strerror(e))
+                     .c_str());
+    return 1;
 }
 
 int run(int argc, char** argv);
@@ -225,11 +257,11 @@ int run(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(usage_text(), stdout);
-        return 0;
+        return standard_output_written();
     }
     if (options.version) {
         std::printf("qor %s\n", QOR_VERSION);
-        return 0;
+        return standard_output_written();
     }
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
         std::fprintf(stderr, "qor: %s\n",
@@ -280,6 +312,7 @@ int run(int argc, char** argv) {
     RUN.bot_matches = options.bot;
     RUN.bot_seed = options.bot_seed;
     RUN.bot_chaos = options.bot_chaos;
+    RUN.expert = options.opponent.empty() ? kept.read.expert : options.opponent == "expert";
     if (RUN.bot_matches > 0) start_bot();
 
     plat::BackendOptions bo;
@@ -310,9 +343,22 @@ int run(int argc, char** argv) {
         }
     }
     int status = dos::run_main(run_selected);
+    // A data file refused at a windowed start: the text screen's message
+    // has no terminal to be read on, so the window says it too.
+    if (const RefusedFile* refused = refused_file(); refused && plays_in_a_window())
+        show_file_refused(refused->name, refused->reason);
     // The game may have played on; a file it could not write still makes
     // the run a failed one.
     if (!close_outputs() && status == 0) status = 1;
+    // Self-play has no player to see the save-failure window: the end of
+    // the run says it instead.
+    if (RUN.bot_matches > 0 && saves_failed() > 0) {
+        std::fprintf(stderr, "qor: %s\n",
+                     lang_format("рекорды не удалось сохранить (неудачных сохранений: %d)",
+                                 "the records could not be saved (failed saves: %d)", saves_failed())
+                         .c_str());
+        if (status == 0) status = 1;
+    }
     write_settings();
     return status;
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <utility>
+
 #include "state/language.h"
 #include "usage_text.h"
 
@@ -123,16 +125,21 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
         *error = in_lang<std::string>("параметру --bot-chaos нужен --bot", "option --bot-chaos needs --bot");
         return false;
     }
-    for (const std::string* policy : {&out->player, &out->opponent}) {
+    for (const auto& [option, policy] : {std::pair{"--player", &out->player}, std::pair{"--opponent", &out->opponent}}) {
         if (!policy->empty() && *policy != "classic" && *policy != "expert" && *policy != "random") {
-            *error = lang_format("игрок может быть classic, expert или random, а не '%s'",
-                                 "a policy is classic, expert or random, not '%s'", policy->c_str());
+            *error = lang_format("параметр %s принимает classic, expert или random, а не '%s'",
+                                 "option %s takes classic, expert or random, not '%s'", option, policy->c_str());
             return false;
         }
     }
-    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0 || !out->opponent.empty())) {
-        *error = in_lang<std::string>("параметрам --player, --opponent и --jobs нужен --arena",
-                                      "options --player, --opponent and --jobs need --arena");
+    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0)) {
+        *error = in_lang<std::string>("параметрам --player и --jobs нужен --arena",
+                                      "options --player and --jobs need --arena");
+        return false;
+    }
+    if (out->arena == 0 && out->opponent == "random") {
+        *error = in_lang<std::string>("в игре параметр --opponent принимает classic или expert",
+                                      "in the game, option --opponent takes classic or expert");
         return false;
     }
     if (out->arena != 0 && (out->bot != 0 || !out->script.empty() || !out->record.empty() ||

@@ -2,6 +2,8 @@
 // that it registers.
 #include "app/startup.h"
 
+#include <memory>
+
 #include "state/globals.h"
 #include "app/record.h"
 #include "state/run_options.h"
@@ -9,7 +11,9 @@
 #include "state/trace.h"
 #include "display/cards.h"
 #include "title/title.h"
+#include "engine/computer.h"
 #include "engine/deal.h"
+#include "expert/expert.h"
 #include "rules/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -55,6 +59,15 @@ void reset_game() {
     reset_deal();
 }
 
+void choose_computer(unsigned seed) {
+    // The expert's generator is its own, seeded from the game's seed, so the
+    // deals of a seed are the same whichever computer plays them.
+    static std::unique_ptr<ExpertPolicy> expert;
+    expert.reset();
+    if (RUN.expert) expert = std::make_unique<ExpertPolicy>(seed, OtherModel::Unknown);
+    set_computer_policy(expert.get());
+}
+
 void Begin() {
     // Before anything can wait: the title screen's right click asks to leave.
     install_hooks();
@@ -77,6 +90,7 @@ void Begin() {
     unsigned seed = start_seed();
     dos::srand(seed);
     trace_start(seed);
+    choose_computer(seed);
     record_seed(seed);
 
     for (char* label : stored_labels(LANG)) Code(label);

@@ -1,5 +1,8 @@
 #include "expert/expert.h"
 
+#include <utility>
+#include <vector>
+
 #include "expert/match_value.h"
 #include "opponent/match.h"
 #include "rules/play.h"
@@ -50,7 +53,80 @@ double worth(const TableRef& t, int seat) {
     const int own = seat == 0 ? t.yn : t.mn, other = seat == 0 ? t.mn : t.yn;
     const int own_points = seat == 0 ? t.yourscore : t.myscore;
     const int other_points = seat == 0 ? t.myscore : t.yourscore;
-    return match_value(own, other, t.koef) + 1e-5 * (own_points - other_points);
+    return match_value(own, other, t.koef) + 1e-3 * (own_points - other_points);
+}
+
+// Once the pack is out nothing is hidden but the order of the other hand,
+// and the classic rules have no chance in them: the rest of the deal is
+// searched whole, this seat taking its best move at every turn.
+class Endgame {
+public:
+    explicit Endgame(int me) : me_(me) {}
+
+    // The worth of the deal from the start of a trick, best play by `me`.
+    double from_trick(TableData& d) {
+        TableRef t = d.table();
+        if (deal_over(t)) {
+            score_deal(t);
+            return worth(t, me_);
+        }
+        (void)deal_pairs(t);  // the pack is out: sets kmax alone
+        if (t.kmax >= 3) {
+            const QorvPlay q = find_qorv(t);
+            if (q.code != 0) {
+                lay_qorv(t, q);
+                return answered(d, 1 - q.side);
+            }
+        }
+        if (t.move != me_) {
+            lay_lead_move(t, classic_.lead(seat_view(t, t.move, true, false)));
+            return answered(d, me_);
+        }
+        Move c[MAX_CANDIDATES];
+        const int n = lead_candidates(seat_view(t, me_, true, false), c);
+        double best = -1;
+        for (int k = 0; k < n; ++k) {
+            TableData next;
+            next.copy_from(d);
+            TableRef nt = next.table();
+            lay_lead_move(nt, c[k]);
+            const double v = answered(next, 1 - me_);
+            if (v > best) best = v;
+        }
+        return best;
+    }
+
+    // The worth from a lead on the table, answered by `side`.
+    double answered(TableData& d, int side) {
+        TableRef t = d.table();
+        if (side != me_) {
+            play_answer_move(t, side, classic_.answer(seat_view(t, side, false, false)));
+            return from_trick(d);
+        }
+        Move c[MAX_CANDIDATES];
+        const int n = answer_candidates(seat_view(t, me_, false, false), c);
+        double best = -1;
+        for (int k = 0; k < n; ++k) {
+            TableData next;
+            next.copy_from(d);
+            TableRef nt = next.table();
+            play_answer_move(nt, me_, c[k]);
+            const double v = from_trick(next);
+            if (v > best) best = v;
+        }
+        return best;
+    }
+
+private:
+    int me_;
+    ClassicPolicy classic_;
+};
+
+bool same_hand(const CardSet& a, const CardSet& b) {
+    if (a.n != b.n) return false;
+    for (int i = 0; i < a.n; ++i)
+        if (a.cell[i].rank != b.cell[i].rank || a.cell[i].suit != b.cell[i].suit) return false;
+    return true;
 }
 
 }  // namespace
@@ -104,6 +180,42 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
 
     double total[MAX_CANDIDATES] = {};
     TableData d;
+    if (v.kolvo == 0 && other_ == OtherModel::Classic && belief_.kept > 0) {
+        // Each order of the other hand once, weighted by how often it was drawn.
+        std::vector<std::pair<CardSet, int>> orders;
+        for (const Hidden& h : belief_.hidden) {
+            bool found = false;
+            for (auto& [hand, times] : orders)
+                if (same_hand(hand, h.other)) {
+                    ++times;
+                    found = true;
+                    break;
+                }
+            if (!found) orders.emplace_back(h.other, 1);
+        }
+        Endgame search(me);
+        for (const auto& [hand, times] : orders) {
+            Hidden h{};
+            h.other = hand;
+            for (int k = 0; k < count; ++k) {
+                set_table(d, v, h);
+                TableRef t = d.table();
+                double value;
+                if (v.leading) {
+                    lay_lead_move(t, c[k]);
+                    value = search.answered(d, 1 - me);
+                } else {
+                    play_answer_move(t, me, c[k]);
+                    value = search.from_trick(d);
+                }
+                total[k] += times * value;
+            }
+        }
+        int best = 0;
+        for (int k = 1; k < count; ++k)
+            if (total[k] > total[best]) best = k;
+        return c[best];
+    }
     Lcg unused{1};  // no shuffle is left once the deal has begun
     for (const Hidden& h : belief_.hidden) {
         for (int k = 0; k < count; ++k) {

@@ -11,14 +11,15 @@ namespace {
 // drawn deals does not happen in practice).
 constexpr int KOEFS = 7;
 
-// A deal as a fair game: its loser takes 2, 4 or 6 penalty points times the
-// multiplier, or it is drawn. The shares come from deals played between the
-// computers of this game.
+// A deal's outcome: its loser takes 2, 4 or 6 penalty points times the
+// multiplier, or it is drawn. The shares are those of the expert's deals
+// against the classic computer: it loses fewer deals, and those cheaply.
 struct Outcome {
-    int points;  // penalty points before the multiplier; 0 for a draw
-    double p;
+    int points;     // penalty points before the multiplier; 0 for a draw
+    double p_own;   // this side loses the deal
+    double p_other; // the other side loses it
 };
-constexpr Outcome DEAL[] = {{2, 0.275}, {4, 0.19}, {6, 0.025}, {0, 0.02}};
+constexpr Outcome DEAL[] = {{2, 0.30, 0.475}, {4, 0.055, 0.15}, {6, 0.002, 0.003}, {0, 0.015, 0.0}};
 
 using Values = std::array<std::array<std::array<double, KOEFS>, MATCH_POINTS>, MATCH_POINTS>;
 
@@ -43,10 +44,10 @@ Values solve() {
                     double sum = 0;
                     for (const Outcome& o : DEAL) {
                         if (o.points == 0) {
-                            sum += o.p * at(v, own, other, k + 1 < KOEFS ? k + 1 : k);
+                            sum += o.p_own * at(v, own, other, k + 1 < KOEFS ? k + 1 : k);
                         } else {
-                            sum += o.p * at(v, own, other + o.points * mult, 0);  // the other loses
-                            sum += o.p * at(v, own + o.points * mult, other, 0);  // this side loses
+                            sum += o.p_other * at(v, own, other + o.points * mult, 0);
+                            sum += o.p_own * at(v, own + o.points * mult, other, 0);
                         }
                     }
                     change = std::fmax(change, std::fabs(sum - v[own][other][k]));

@@ -1,6 +1,7 @@
 // What a deal's outcome is worth in the match: the chance of winning the
 // match from a state of penalty points and stake multiplier, for a player
-// who wins a deal about as often as he loses it. The expert values every
+// who wins deals about as often as the expert wins them from the classic
+// computer. The expert values every
 // line of play by it, so a deal's card points count as far as they move the
 // match.
 #pragma once

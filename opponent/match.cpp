@@ -75,6 +75,11 @@ void play_answer_move(TableRef& t, int side, Move m, MatchWatcher* watch) {
 }
 
 void play_lead_move(TableRef& t, Policy* const policy[2], Move m, MatchWatcher* watch) {
+    lay_lead_move(t, m, watch);
+    answer_lead(t, policy, 1 - t.move, watch);
+}
+
+void lay_lead_move(TableRef& t, Move m, MatchWatcher* watch) {
     const int side = t.move;
     const CardSet hand = take_cells(side == 0 ? t.yourcards : t.mycards, t.kmax);
     check_split(side, hand, m);
@@ -83,7 +88,6 @@ void play_lead_move(TableRef& t, Policy* const policy[2], Move m, MatchWatcher* 
     if (side == 0) m = human_pick(hand, m.laid);
     lay_lead(t, side, m.laid, m.kept);
     if (watch) watch->led(t, side, 0);
-    answer_lead(t, policy, 1 - side, watch);
 }
 
 void play_tricks(TableRef& t, Policy* const policy[2], Lcg& rng, MatchWatcher* watch) {

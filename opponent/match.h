@@ -55,6 +55,8 @@ int play_match(TableRef& t, Policy* const policy[2], Lcg& rng, MatchWatcher* wat
 // seat lays in hand order, its answer paired with the lead). Then the tricks
 // that are left, each from its give, until the deal is over.
 void play_lead_move(TableRef& t, Policy* const policy[2], Move m, MatchWatcher* watch = nullptr);
+// The lead alone, the answer left to come.
+void lay_lead_move(TableRef& t, Move m, MatchWatcher* watch = nullptr);
 void play_answer_move(TableRef& t, int side, Move m, MatchWatcher* watch = nullptr);
 void play_tricks(TableRef& t, Policy* const policy[2], Lcg& rng, MatchWatcher* watch = nullptr);
 

@@ -28,21 +28,27 @@ fs::path landing(fs::path path) {
     return path;
 }
 
+bool same_inode(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    fs::path la = landing(a), lb = landing(b);
+    if (la == lb || same_inode(la, lb)) return true;
+    // One name in one directory reached by two paths (a bind mount of the
+    // directory, which no path resolution can see): the file need not
+    // exist yet for the two to be one.
+    return la.filename() == lb.filename() && same_inode(la.parent_path(), lb.parent_path());
+}
+
 bool names_one_of(const std::string& path, const std::vector<std::string>& files) {
-    if (path.empty()) return false;
-    fs::path where = landing(path);
-    struct stat out_st {};
-    bool exists = ::stat(where.c_str(), &out_st) == 0;
-    for (const std::string& name : files) {
-        fs::path file = landing(name);
-        if (where == file) return true;
-        struct stat st {};
-        if (exists && ::stat(file.c_str(), &st) == 0 && st.st_dev == out_st.st_dev &&
-            st.st_ino == out_st.st_ino)
-            return true;
-    }
+    for (const std::string& name : files)
+        if (same_file(path, name)) return true;
     return false;
 }
 

@@ -30,6 +30,13 @@
 // A failure after that leaves the committed pair whole on the disk for the
 // next recover_records, which every save and every start runs first. Each of
 // these is a failed save.
+//
+// Both begin by checking that this program still holds the directory's lock
+// (platform/dir_lock.h). A lock file removed or replaced under the game is
+// locked again; but if qor.sav changed while the lock was lost, another game
+// has saved its matches there, and this one's table, written from memory,
+// would wipe them out: from then on every save fails, and the records on the
+// disk stay as the other game left them.
 #include "recfiles/safe_save.h"
 
 #include <fcntl.h>
@@ -41,9 +48,11 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/bounded_read.h"
+#include "platform/dir_lock.h"
 #include "platform/storage.h"
 #include "platform/write_all.h"
 #include "platform/textfile.h"
@@ -199,12 +208,46 @@ bool install(bool* renamed) {
 
 // True when the marker names the files found and they form a pair the
 // start-up accepts.
-bool committed_pair_is_whole() {
-    std::string marker, sav, sum;
+bool committed_pair_is_whole(std::string* sav) {
+    std::string marker, sum;
     if (!read_small(QOR_COMMIT, &marker)) return false;
-    if (!candidate(QOR_SAV, QOR_SAV_NEW, &sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
+    if (!candidate(QOR_SAV, QOR_SAV_NEW, sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
         return false;
-    return marker == marker_text(sav, sum) && pair_passes(sav, sum);
+    return marker == marker_text(*sav, sum) && pair_passes(*sav, sum);
+}
+
+// The bytes of qor.sav as this program last left or found it (none: there
+// was no file it could read). Bytes, not the file's identity: inodes are
+// reused and times are coarse, and another game's table that is byte for
+// byte this one's loses nothing when it is written again.
+bool known_taken = false;
+std::optional<std::string> known_sav;
+bool taken_over = false;  // another program saved while the lock was lost
+
+std::optional<std::string> sav_on_disk() {
+    std::string bytes;
+    if (!read_small(QOR_SAV, &bytes)) return std::nullopt;
+    return bytes;
+}
+
+// True when this program may change the records now.
+bool records_still_ours() {
+    if (taken_over) return false;
+    bool relocked = false;
+    if (!plat::directory_still_locked(&relocked)) return false;
+    if (!known_taken) {
+        known_sav = sav_on_disk();
+        known_taken = true;
+    } else if (relocked && sav_on_disk() != known_sav) {
+        taken_over = true;
+        return false;
+    }
+    return true;
+}
+
+void remember_records(std::string_view sav) {
+    known_sav = std::string(sav);
+    known_taken = true;
 }
 
 }  // namespace
@@ -247,13 +290,16 @@ bool pair_passes(std::string_view sav, std::string_view sum) {
 }
 
 bool replace_records(std::string_view sav, std::string_view sum) {
+    if (!records_still_ours()) return false;
     if (!write_file(QOR_SAV_NEW, sav) || !write_file(QOR_SUM_NEW, sum) || !sync_dir() ||
         !commit(sav, sum)) {
         discard();
         return false;
     }
     bool renamed = false;
-    if (install(&renamed)) return true;
+    const bool installed = install(&renamed);
+    if (renamed) remember_records(sav);
+    if (installed) return true;
     // Nothing of the old pair replaced yet: the commit is taken back and the
     // old pair stays. Otherwise the committed pair is whole on the disk, and
     // the next recovery puts the rest of it in place.
@@ -262,9 +308,13 @@ bool replace_records(std::string_view sav, std::string_view sum) {
 }
 
 bool recover_records() {
-    if (!exists(QOR_COMMIT) || !committed_pair_is_whole()) return discard();
+    if (!records_still_ours()) return false;
+    std::string sav;
+    if (!exists(QOR_COMMIT) || !committed_pair_is_whole(&sav)) return discard();
     bool renamed = false;
-    if (install(&renamed)) return true;
+    const bool installed = install(&renamed);
+    if (renamed) remember_records(sav);
+    if (installed) return true;
     // A pair that cannot take the old one's place at all is taken back, so
     // that no leftover outlives the failure.
     if (!renamed) discard();

@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include <cstddef>
+#include <new>
 
 #include "platform/dos.h"
 
@@ -23,7 +24,8 @@ constexpr int LENGTH = 10, NAME_LENGTH = 20;
 void store_password(const char name[20], const char typed[10], char out[10]) {
     // Without its generator libsodium cannot run; and a hash that cannot be
     // made (no memory for it) must not let anyone in or store a password
-    // that matches nothing: the program stops, as on any heap exhaustion.
+    // that matches nothing: the program stops, and says it is out of memory
+    // as on any other allocation that fails.
     if (sodium_init() < 0) dos::abort();
     unsigned char salt[crypto_pwhash_SALTBYTES];
     static_assert(crypto_pwhash_SALTBYTES >= crypto_generichash_BYTES_MIN);
@@ -40,7 +42,7 @@ void store_password(const char name[20], const char typed[10], char out[10]) {
     if (crypto_pwhash(hash, sizeof hash, padded, LENGTH, salt, OPS, MEMORY,
                       crypto_pwhash_ALG_ARGON2ID13) != 0) {
         sodium_memzero(padded, sizeof padded);
-        dos::abort();
+        throw std::bad_alloc();
     }
     for (int i = 0; i < LENGTH; ++i) out[i] = static_cast<char>(32 + hash[i] % 224);
     sodium_memzero(padded, sizeof padded);

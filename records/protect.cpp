@@ -13,13 +13,18 @@
 
 namespace {
 
+RefusedFile refused;
+bool any_refused = false;
+std::string open_failure;  // the system's reason, when the file refused could not be opened
+
 // The system's reason for a file that cannot be opened goes to standard
 // error beside the message of the design, which names the file alone.
 dos::TextFile* open_checked(const char* name) {
     dos::TextFile* f = dos::fopen(name, "r");
+    open_failure = f ? "" : dos::open_error();
     if (!f)
         std::fprintf(stderr, "qor: %s\n",
-                     lang_format("не удалось открыть '%s': %s", "cannot open '%s': %s", name, dos::open_error()).c_str());
+                     lang_format("не удалось открыть '%s': %s", "cannot open '%s': %s", name, open_failure.c_str()).c_str());
     return f;
 }
 
@@ -56,7 +61,13 @@ void Protect() {
     dos::fclose(sums);
 }
 
+const RefusedFile* refused_file() { return any_refused ? &refused : nullptr; }
+
 void Error(const char* name) {
+    refused.name = name;
+    refused.reason = !open_failure.empty() ? open_failure
+                                           : in_lang<std::string>("файл повреждён или изменён", "the file is damaged or altered");
+    any_refused = true;
     static constexpr auto MESSAGE = cp866::text("\nОшибка в структуре файла '%s' !\n\a");
     dos::printf(in_lang<const char*>(MESSAGE, "\nThe file '%s' is damaged!\n\a"), name);
     ERROR = 1;

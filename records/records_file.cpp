@@ -20,6 +20,8 @@
 
 namespace {
 
+int failed_saves = 0;
+
 // Files PLAYER into REC in the order of the table; below all ten it takes
 // place 9, and what stood there is lost.
 void file_record() {
@@ -78,7 +80,12 @@ void InputF() {
 int OutputF() {
     file_record();
     bool saved = save_records();
-    if (!saved) tell_save_failed();
+    if (!saved) {
+        ++failed_saves;
+        tell_save_failed();
+    }
     trace_records(saved);
     return saved ? 1 : 0;
 }
+
+int saves_failed() { return failed_saves; }

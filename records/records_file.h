@@ -12,3 +12,5 @@ inline constexpr auto SAVE_FAILED_TEXT =
 
 void InputF();
 int OutputF();
+// The saves of the records that failed in this run (for the end of self-play).
+int saves_failed();

@@ -26,3 +26,29 @@ TableRef TableData::table() {
                  pack0, pack,      mymove, yourmove, mycards, yourcards,
                  mn,    yn,        koef,   rating,   log};
 }
+
+void TableData::copy_from(const TableData& from) {
+    auto here = [&](const PackNode* p) { return p == nullptr ? nullptr : nodes + (p - from.nodes); };
+    move = from.move;
+    firstmove = from.firstmove;
+    ourk = from.ourk;
+    kolvo = from.kolvo;
+    kmax = from.kmax;
+    trump = from.trump;
+    myscore = from.myscore;
+    yourscore = from.yourscore;
+    for (int i = 0; i < 36; ++i) nodes[i] = PackNode{from.nodes[i].rank, from.nodes[i].suit, here(from.nodes[i].next)};
+    pack0 = here(from.pack0);
+    pack = here(from.pack);
+    for (int i = 0; i < 4; ++i) {
+        mymove[i] = from.mymove[i];
+        yourmove[i] = from.yourmove[i];
+        mycards[i] = from.mycards[i];
+        yourcards[i] = from.yourcards[i];
+    }
+    mn = from.mn;
+    yn = from.yn;
+    koef = from.koef;
+    rating = from.rating;
+    log = from.log;
+}

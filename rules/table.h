@@ -56,4 +56,6 @@ struct TableData {
     TableData(const TableData&) = delete;
     TableData& operator=(const TableData&) = delete;
     TableRef table();
+    // Takes every value of `from`, its pack relinked among these nodes.
+    void copy_from(const TableData& from);
 };

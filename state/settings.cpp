@@ -1,6 +1,7 @@
 #include "state/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/bounded_read.h"
+#include "platform/put_file.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -81,6 +83,12 @@ const char* take(std::string_view key, std::string_view value, Settings* s, Kept
         s->lang = lang;
         return nullptr;
     }
+    if (key == "opponent") {
+        if (value != "classic" && value != "expert")
+            return in_lang<const char*>("не classic и не expert", "not classic or expert");
+        s->expert = value == "expert";
+        return nullptr;
+    }
     if (key == "volume") {
         std::optional<int> v = number_value(value, 0, 100);
         if (!v) return in_lang<const char*>("не число от 0 до 100", "not a number from 0 to 100");
@@ -118,6 +126,55 @@ bool make_directories(const std::string& dir) {
     if (slash != std::string::npos && slash > 0 && !make_directories(dir.substr(0, slash))) return false;
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
+
+// The directory a file is in.
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// Every setting in which `now` differs from `before`, put over `onto`. The
+// window's size and its place each go as a whole.
+Settings merged(Settings onto, const Settings& before, const Settings& now) {
+    if (now.sound != before.sound) onto.sound = now.sound;
+    if (now.volume != before.volume) onto.volume = now.volume;
+    if (now.lang != before.lang) onto.lang = now.lang;
+    if (now.expert != before.expert) onto.expert = now.expert;
+    if (now.window.fullscreen != before.window.fullscreen) onto.window.fullscreen = now.window.fullscreen;
+    if (now.window.w != before.window.w || now.window.h != before.window.h) {
+        onto.window.w = now.window.w;
+        onto.window.h = now.window.h;
+    }
+    if (now.window.positioned != before.window.positioned || now.window.x != before.window.x ||
+        now.window.y != before.window.y) {
+        onto.window.positioned = now.window.positioned;
+        onto.window.x = now.window.x;
+        onto.window.y = now.window.y;
+    }
+    return onto;
+}
+
+// The settings' own lock: on the directory that holds the file, which stays
+// while the file itself is replaced. Waited for a little, as the other game
+// holds it only while it writes.
+struct SettingsLock {
+    int fd = -1;
+    explicit SettingsLock(const std::string& dir) {
+        fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        for (int tries = 0; tries < 200; ++tries) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(10000);
+        }
+        ::close(fd);
+        fd = -1;
+    }
+    ~SettingsLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool held() const { return fd >= 0; }
+};
 
 }  // namespace
 
@@ -170,6 +227,7 @@ std::string settings_text(const Settings& s) {
     t += std::string("sound = ") + (s.sound ? "on" : "off") + "\n";
     t += "volume = " + std::to_string(s.volume) + "\n";
     if (s.lang) t += std::string("lang = ") + lang_name(*s.lang) + "\n";
+    if (s.expert) t += "opponent = expert\n";
     t += std::string("fullscreen = ") + (s.window.fullscreen ? "on" : "off") + "\n";
     if (s.window.w > 0 && s.window.h > 0) {
         t += "window_width = " + std::to_string(s.window.w) + "\n";
@@ -210,8 +268,7 @@ Settings load_settings(const std::string& path, std::string* warning, SettingsFo
 }
 
 bool save_settings(const std::string& path, const Settings& s, std::string* error) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir = directory_of(path);
     if (!make_directories(dir)) return fail(error, lang_format("не удалось создать %s", "cannot make %s", dir.c_str()));
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
@@ -233,4 +290,23 @@ bool save_settings(const std::string& path, const Settings& s, std::string* erro
         ::close(d);
     }
     return true;
+}
+
+bool update_settings(const std::string& path, const Settings& before, const Settings& now, std::string* error) {
+    const std::string file = plat::link_target(path.c_str());
+    const std::string dir = directory_of(file);
+    if (!make_directories(dir)) return fail(error, lang_format("не удалось создать %s", "cannot make %s", dir.c_str()));
+    SettingsLock lock(dir);
+    if (!lock.held()) return fail(error, lang_format("не удалось заблокировать %s", "cannot lock %s", dir.c_str()));
+    SettingsFound found = SettingsFound::Missing;
+    Settings there = load_settings(file, nullptr, &found);
+    if (found == SettingsFound::Unreadable) {
+        if (error)
+            *error = lang_format("%s не удаётся прочитать: файл оставлен как есть", "%s cannot be read: the file is left alone",
+                                 path.c_str());
+        return false;
+    }
+    const Settings next = merged(there, before, now);
+    if (next == there && found == SettingsFound::Whole) return true;
+    return save_settings(file, next, error);
 }

@@ -17,6 +17,7 @@ struct Settings {
     int volume = 100;        // 0..100
     plat::WindowPlace window;  // w, h 0: no size kept
     std::optional<Lang> lang;  // the language chosen; none: never chosen (Russian)
+    bool expert = false;       // the computer plays as the expert (--opponent expert)
     bool operator==(const Settings&) const = default;
 };
 
@@ -54,3 +55,13 @@ Settings load_settings(const std::string& path, std::string* warning, SettingsFo
 // directory is made (for the owner alone) when missing. False with the
 // reason in *error when it could not be written.
 bool save_settings(const std::string& path, const Settings& s, std::string* error);
+
+// Writes back what this run changed, and only that, over what the file at
+// `path` holds at this moment: games in two directories share the file, and
+// each must keep the other's changes (the sound switched off in one, the
+// language chosen in the other). `before` is what the run read at its
+// start, `now` what it leaves. Held under a lock of the settings' own, so
+// that two games ending together take turns. A symbolic link stays one: the
+// file it points at is replaced. A file that cannot be read now is left
+// alone. False with the reason in *error when nothing could be written.
+bool update_settings(const std::string& path, const Settings& before, const Settings& now, std::string* error);

@@ -10,13 +10,7 @@
 #include "platform/keys.h"
 #include "toolkit/mouse.h"
 
-void take_buffer(const Popup& w, Image& saved) {
-    try {
-        saved.assign(imagesize(w.l, w.t, w.r, w.b), 0);
-    } catch (const std::bad_alloc&) {
-        dos::abort();
-    }
-}
+void take_buffer(const Popup& w, Image& saved) { saved.assign(imagesize(w.l, w.t, w.r, w.b), 0); }
 
 void draw_box(const Popup& w) {
     setfillstyle(SOLID_FILL, w.fill);

@@ -21,8 +21,8 @@ struct Popup {
 inline constexpr int NO_FRAME = -1;
 
 // Takes the buffer for the window's rectangle. Without a buffer the screen
-// under the window could not be put back, so the program stops at once
-// (abort, without the shutdown).
+// under the window could not be put back: std::bad_alloc goes up to main,
+// which ends the program with "out of memory".
 void take_buffer(const Popup& w, Image& saved);
 // Draws the box: fill, both frames, the small font at size 5 and the frame's
 // colour for the contents.

@@ -23,10 +23,10 @@ namespace {
 
 // Ends the program as a failed run: the message on standard error, no
 // shutdown handlers (the run is over, nothing of it is worth saving).
-[[noreturn]] void fail_run(const std::string& message) {
+[[noreturn]] void fail_run(const std::string& message, int status = 3) {
     std::fprintf(stderr, "qor: %s\n", message.c_str());
     std::fflush(stderr);
-    throw dos::ProgramEnd{3, false};
+    throw dos::ProgramEnd{status, false};
 }
 
 // The virtual clock. Time passes only when the program delays or when the
@@ -60,9 +60,11 @@ void next_command() {
 
 void take_shot(const Command& c) {
     std::string error;
+    // A file that could not be written ends the run as every output does.
     if (!write_png(c.text.c_str(), screen(), &error))
         fail_run(lang_format("снимок (%s, строка %d): %s", "shot (%s line %d): %s", player.name.c_str(), c.line,
-                             error.c_str()));
+                             error.c_str()),
+                 1);
 }
 
 // Plays the script in a wait for input until one input has been handed over

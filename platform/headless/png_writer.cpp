@@ -3,10 +3,10 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/language.h"
+#include "platform/put_file.h"
 
 namespace plat {
 
@@ -32,21 +32,22 @@ bool write_png(const char* path, const Surface& s, std::string* error) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 16;
 
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return fail(std::strerror(errno));
-    int ok = png_image_write_to_stdio(&image, f, 0, s.px.data(), SCREEN_W, colormap);
-    std::string message = image.message;
-    png_image_free(&image);
-    bool closed = std::fclose(f) == 0;
-    if (!ok) {
-        std::remove(path);
+    // Encoded whole first, so that nothing is written of a picture that
+    // cannot be made.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, s.px.data(), SCREEN_W, colormap)) {
+        std::string message = image.message;
+        png_image_free(&image);
         return fail(message.empty() ? "PNG encoding failed" : message);
     }
-    if (!closed) {
-        int e = errno;
-        std::remove(path);
-        return fail(std::strerror(e));
-    }
+    std::string bytes(size, '\0');
+    int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, s.px.data(), SCREEN_W, colormap);
+    std::string message = image.message;
+    png_image_free(&image);
+    if (!ok) return fail(message.empty() ? "PNG encoding failed" : message);
+    bytes.resize(size);
+    int e = 0;
+    if (!put_file(path, bytes, &e)) return fail(std::strerror(e));
     return true;
 }
 

@@ -23,12 +23,20 @@ mergeInto(LibraryManager.library, {
   qor_web_release_storage: function() { if (Module.qorPage) Module.qorPage.ended(); },
   qor_web_match: function(on) { if (Module.qorPage) Module.qorPage.match(on !== 0); },
   qor_web_sync_storage__deps: ['$Asyncify', '$FS'],
+  // 1 when the browser has kept the files, 0 when it refused (a full quota,
+  // storage blocked) or the tab no longer has the records.
   qor_web_sync_storage: function() {
     return Asyncify.handleSleep(function(wakeUp) {
+      var page = Module.qorPage;
+      if (page.mayWrite && !page.mayWrite()) {
+        console.warn('qor: another tab has the records now; nothing is written');
+        wakeUp(0);
+        return;
+      }
       FS.syncfs(false, function(err) {
-        if (err) console.error('qor: the records could not be written to the browser storage', err);
-        Module.qorPage.synced += 1;
-        wakeUp();
+        page.synced += 1;
+        if (err) console.warn('qor: the records could not be written to the browser storage', err);
+        wakeUp(err ? 0 : 1);
       });
     });
   },

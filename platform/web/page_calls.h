@@ -23,8 +23,9 @@ void qor_web_sleep(int ms, int for_input);
 // From game time at_ms on, a square wave of hz (0: silence); late: the
 // switching comes later than the game asked (the program got its time late).
 void qor_web_tone(double at_ms, unsigned hz, int enabled, int late);
-// Writes the game directory to the browser's storage; returns once written.
-void qor_web_sync_storage();
+// Writes the game directory to the browser's storage; returns once written:
+// 1, or 0 when the browser refused the write or the tab lost the records.
+int qor_web_sync_storage();
 // The sound switch in the page's settings: 1 on, 0 off, -1 never switched.
 int qor_web_kept_sound();
 // Keeps the sound switch (1 on, 0 off) in the page's settings.

@@ -53,7 +53,10 @@
         'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
         'здесь появится кнопка, чтобы начать.',
       freeTitle: 'Игра в другой вкладке закрыта',
-      freeWhy: 'Теперь её можно начать здесь, с теми же рекордами.'},
+      freeWhy: 'Теперь её можно начать здесь, с теми же рекордами.',
+      storageRefused: 'Браузер отказался сохранить рекорды: его хранилище переполнено или запрещено ' +
+        '(так бывает в приватном окне). Освободите место или разрешите этому сайту хранить данные; ' +
+        'следующая партия попробует сохранить их снова.'},
     en: {title: 'Qor — a card game', menu: 'Menu', help: 'Help', player: 'Player', sound: 'Sound',
       topTen: 'Top ten', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
       startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
@@ -64,7 +67,10 @@
         'only one of them. Play in that tab; once you close it or leave the game there, a button ' +
         'to start will appear here.',
       freeTitle: 'The game in the other tab has closed',
-      freeWhy: 'You can start it here now, with the same records.'},
+      freeWhy: 'You can start it here now, with the same records.',
+      storageRefused: 'The browser refused to keep the records: its storage is full or blocked ' +
+        '(as in a private window). Free some space or allow this site to store data; ' +
+        'the next match will try to save them again.'},
   };
   function text(name) { return TEXTS[lang()][name]; }
   // Shows a text in an element, which keeps its name for a change of language.
@@ -686,6 +692,28 @@
       FS.utime(path, entry.timestamp, entry.timestamp);
     });
   }
+  // A write the browser aborts (a full quota) may never be answered: IDBFS
+  // waits for the completion of a transaction that has ended otherwise, and
+  // the program with it, for ever. Every sync of the database (the records'
+  // saves, and the fsync of each file) answers within a few seconds, where
+  // a few KB take milliseconds; one that has not answered by then has failed.
+  // A write that failed, either way, is told on the page.
+  var SYNC_ANSWER_MS = 5000;
+  function answerInTime(idbfs) {
+    var sync = idbfs.syncfs;
+    idbfs.syncfs = function(mount, populate, callback) {
+      var answered = false;
+      var timer = setTimeout(function() { answer(new Error('the browser storage did not answer')); }, SYNC_ANSWER_MS);
+      function answer(err) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(timer);
+        if (err && !populate) page.storageRefused();
+        callback(err);
+      }
+      return sync.call(this, mount, populate, answer);
+    };
+  }
   // The files go in once the program's memory is there (MEMFS writes check
   // it), with the distributed ones (placeFiles).
   var storedEntries = null;
@@ -693,6 +721,7 @@
     FS = window.FS = mod.FS;
     var idbfs = FS.filesystems.IDBFS;
     FS.mkdir(GAME_DIR);
+    answerInTime(idbfs);
     FS.mount(idbfs, {}, GAME_DIR);
     storedEntries = null;
     if (idbfs.DB_VERSION !== STORED_VERSION || idbfs.DB_STORE_NAME !== STORED_FILES) return;
@@ -810,11 +839,93 @@
   // as it ends) or the tab goes; another tab shows why it does not start,
   // and offers a start once the lock is free.
   var STORAGE_LOCK = window.QOR_STORAGE_LOCK;
+  var lease = navigator.locks ? null : makeLease();
+
+  // Where the browser has no Web Locks: the lease of the tab that has the
+  // records, its id in localStorage (which every tab of the site shares),
+  // and a BroadcastChannel on which that tab answers while it lives, so a
+  // tab that closed without a word (a crash) holds nothing. Two tabs that
+  // take it at once both write their id and read it back a moment later:
+  // the last one written has it, the other waits.
+  function makeLease() {
+    var KEY = STORAGE_LOCK + '-holder';
+    var me = Math.random().toString(36).slice(2) + '-' + Date.now().toString(36);
+    var channel = window.BroadcastChannel ? new BroadcastChannel(STORAGE_LOCK) : null;
+    var holding = false;
+    function holder() {
+      try { return localStorage.getItem(KEY); } catch (e) { return null; }
+    }
+    function later(ms) { return new Promise(function(resolve) { setTimeout(resolve, ms); }); }
+    if (channel) {
+      channel.addEventListener('message', function(e) {
+        if (holding && e.data && e.data.ask === me) channel.postMessage({alive: me});
+      });
+    }
+    // Whether the tab of this id is there to answer. A browser without the
+    // channel cannot tell a crashed tab from a live one; it must not keep
+    // the player out of the game for good, so it counts none as there.
+    function alive(id) {
+      if (!channel) return Promise.resolve(false);
+      return new Promise(function(resolve) {
+        function heard(e) {
+          if (!e.data || e.data.alive !== id) return;
+          channel.removeEventListener('message', heard);
+          clearTimeout(timer);
+          resolve(true);
+        }
+        var timer = setTimeout(function() {
+          channel.removeEventListener('message', heard);
+          resolve(false);
+        }, 1000);
+        channel.addEventListener('message', heard);
+        channel.postMessage({ask: id});
+      });
+    }
+    function release() {
+      holding = false;
+      try { if (holder() === me) localStorage.removeItem(KEY); } catch (e) { /* storage refused */ }
+    }
+    window.addEventListener('pagehide', function() { if (holding) release(); });
+    function held() {
+      var h = holder();
+      return h && h !== me ? alive(h) : Promise.resolve(false);
+    }
+    function whenFree() {
+      return held().then(function(taken) { return taken ? later(500).then(whenFree) : null; });
+    }
+    return {
+      held: held,
+      whenFree: whenFree,
+      // Still this tab's: a tab that did not answer in time may have lost it.
+      mine: function() { return holding && holder() === me; },
+      request: function() {
+        return held().then(function(taken) {
+          if (taken) return {lock: null};
+          try { localStorage.setItem(KEY, me); } catch (e) { return {error: e}; }
+          return later(200).then(function() {
+            if (holder() !== me) return {lock: null};
+            holding = true;
+            return {lock: true, release: release};
+          });
+        });
+      },
+    };
+  }
   var busy = document.getElementById('busy');
   var busyTitle = document.getElementById('busy-title');
   var busyWhy = document.getElementById('busy-why');
   var busyStart = document.getElementById('busy-start');
   page.releaseStorage = function() {};
+  // The program may write the browser's storage: the tab still has the
+  // records (a lease can be lost to a tab that took it meanwhile).
+  page.mayWrite = function() { return !lease || lease.mine(); };
+  // A write of the records the browser refused: the game shows its own
+  // save-failure window; the page says why and what to do.
+  var storageNote = document.getElementById('storage-note');
+  page.storageRefused = function() {
+    say(storageNote, 'storageRefused');
+    storageNote.hidden = false;
+  };
   // The program has left and will not write the storage again: another tab
   // may have it, and this one offers another game.
   page.ended = function() {
@@ -835,6 +946,7 @@
 
   function loadProgram() {
     page.started = true;
+    storageNote.hidden = true;
     busy.hidden = true;
     bar.hidden = false;
     showScreen(true);
@@ -847,14 +959,12 @@
     });
   }
   function start() {
-    if (navigator.locks) {
-      takeStorage();
-    } else {
+    if (!navigator.locks) {
       // Outside a secure context (a page served by plain HTTP from another
-      // machine) the browser offers no locks.
-      console.warn('qor: this browser offers no storage lock here; do not open the game in two tabs');
-      loadProgram();
+      // machine) the browser offers no locks: the lease stands in for them.
+      console.warn('qor: this browser offers no storage lock here; the tabs take turns by a lease');
     }
+    takeStorage();
   }
   again.addEventListener('click', function() {
     again.hidden = true;
@@ -865,10 +975,14 @@
 
   // The first answer comes from the request the page made at its head
   // (index.html), as the browser takes a while to give it.
-  function takeStorage() {
+  function askStorage() {
+    if (lease) return lease.request();
     var answer = window.qorStorageLock || window.qorAskStorage();
     window.qorStorageLock = null;
-    answer.then(function(a) {
+    return answer;
+  }
+  function takeStorage() {
+    askStorage().then(function(a) {
       if (a.error) {
         console.warn('qor: the storage lock failed; the game starts without it', a.error);
         if (!page.started) loadProgram();
@@ -895,9 +1009,11 @@
     busyStart.hidden = true;
     say(busyTitle, 'busyTitle');
     say(busyWhy, 'busyWhy');
-    navigator.locks.request(STORAGE_LOCK, function() {}).then(offerStart);
+    if (lease) lease.whenFree().then(offerStart);
+    else navigator.locks.request(STORAGE_LOCK, function() {}).then(offerStart);
   }
   function lockHeld() {
+    if (lease) return lease.held();
     return navigator.locks.query().then(function(state) {
       return state.held.some(function(l) { return l.name === STORAGE_LOCK; });
     });

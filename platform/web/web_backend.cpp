@@ -243,10 +243,8 @@ Audio audio_store;
 Events events_store;
 bool running = false;
 
-bool sync_storage() {
-    qor_web_sync_storage();
-    return true;
-}
+// A write the browser refuses is a failed save, told in the game's window.
+bool sync_storage() { return qor_web_sync_storage() != 0; }
 
 // The sound switch, in the page's settings in the browser's storage.
 struct PageKeeper final : Keeper {

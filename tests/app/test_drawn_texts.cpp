@@ -34,6 +34,7 @@
 #include "app/startup.h"
 #include "state/texts.h"
 #include "display/cards.h"
+#include "engine/computer.h"
 #include "engine/continue.h"
 #include "engine/deal.h"
 #include "rules/pack.h"
@@ -356,6 +357,9 @@ void shot_of_new_wait() {
 // help's pages at random, never as far as the last: the first help window
 // is turned to its last page before the driver takes over.
 bool noting_bot() {
+    // The table shows the expert's label (RUN.expert), while the classic
+    // rules keep playing the computer, so the tour takes its usual path.
+    set_computer_policy(nullptr);
     shot_of_new_wait();
     waits_seen.insert(WAITING);
     if (WAITING == Wait::Help && help_pages_to_turn > 0) {
@@ -410,6 +414,7 @@ TourRun play_tour(Lang lang) {
         RUN.bot_matches = 3;
         RUN.bot_seed = 29;
         RUN.bot_chaos = true;
+        RUN.expert = true;
         start_bot();
         bot = plat::feeder();
         waits_seen.clear();
@@ -431,6 +436,7 @@ TourRun play_tour(Lang lang) {
     }
     for (auto& [label, bytes] : stored) std::memcpy(label, bytes.c_str(), bytes.size() + 1);
     RUN = run;
+    set_computer_policy(nullptr);
     LANG = Lang::Ru;
     startup_test::reset_state();
     return out;
@@ -562,6 +568,7 @@ const std::vector<Place>& places() {
             {"human's trick", stored_forms(T7, T7_EN), SMALL, 5, CENTRE, 304, 224, {191, 210, 530, 249}},
             {"computer's trick", stored_forms(T8, T8_EN), SMALL, 5, CENTRE, 304, 104, {191, 85, 530, 112}},
             {"rating caption", stored_forms(T9, T9_EN), SMALL, 5, CENTRE, 574, 274, {531, 263, 638, 284}},
+            {"expert label", EXPERT_LABEL.forms(), SMALL, 5, CENTRE, 574, 330, {531, 300, 638, 348}},
             {"exit query", stored_forms(T10, T10_EN), SMALL, 5, CENTRE, 320, 174, inside(EXIT_QUERY)},
             // The title screen, within its frames: the top line above the
             // scattered pack (from y 60), the bottom line below it (to y
@@ -608,6 +615,8 @@ const std::vector<Place>& places() {
             {"busy: advice", BUSY_ADVICE.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 60, inside(BUSY_BOX)},
             {"busy: any key", BUSY_ANY_KEY.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 82,
              inside(BUSY_BOX)},
+            // The refused file's window, in the same box.
+            {"refused file", REFUSED_FILE.forms(), SMALL, 5, CENTRE, 320, BUSY_TOP + 20, inside(BUSY_BOX)},
         };
         // The menu's items, each in its highlight bar, the hot keys in a column.
         const std::pair<const char*, TextForms> items[] = {
@@ -890,6 +899,7 @@ std::vector<DrawnText> draw_rare_windows(Lang lang) {
     EXPECT_EQ(OutputF(), 0) << "the save was to fail";
     closegraph();
     show_directory_in_use("/home/player/qor");
+    show_file_refused("qor.sav", "Permission denied");
 
     log_texts(nullptr);
     plat::set_feeder(nullptr);

@@ -77,6 +77,9 @@ const ParseCase PARSE_CASES[] = {
     {"English", "lang = en\n", [] { Settings s; s.lang = Lang::En; return s; }(), ""},
     {"RussianChosen", "lang = ru\n", [] { Settings s; s.lang = Lang::Ru; return s; }(), ""},
     {"LanguageUnknown", "lang = de\nvolume = 5\n", with(true, 5), "line 1: not ru or en"},
+    {"TheExpert", "opponent = expert\n", [] { Settings s; s.expert = true; return s; }(), ""},
+    {"TheClassicComputer", "opponent = expert\nopponent = classic\n", Settings{}, ""},
+    {"OpponentUnknown", "opponent = master\n", Settings{}, "line 1: not classic or expert"},
     {"Binary", "\x7f" "ELF\x02\x01\x01\xff\xfe", Settings{}, "line 1: not key = value"},
 };
 
@@ -115,8 +118,10 @@ TEST(SettingsText, ReadsBackToTheSameSettings) {
     full.fullscreen = true;
     Settings english = with(false, 30);
     english.lang = Lang::En;
+    Settings expert = with(true, 70);
+    expert.expert = true;
     for (const Settings& s :
-         {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full), english}) {
+         {Settings{}, with(false, 0), with(true, 55, sized(640, 480)), with(false, 100, full), english, expert}) {
         std::string problem;
         EXPECT_EQ(parse_settings(settings_text(s), &problem), s) << settings_text(s);
         EXPECT_EQ(problem, "");

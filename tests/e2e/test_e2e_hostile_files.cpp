@@ -199,7 +199,8 @@ TEST(HostileFiles, ARenameThatFailsIsAFailedSaveAndLeavesNothingBehind) {
     Result r = run({"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                     QOR_PROGRAM, "--headless", "--bot", "1", "--trace", (out / "t.jsonl").string()},
                    dir);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("неудачных сохранений: 1"), std::string::npos) << r.err;
     const auto rec = events(lines(out / "t.jsonl"), "records");
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_NE(rec[0].find("\"saved\":false}"), std::string::npos) << rec[0];

@@ -137,12 +137,12 @@ TEST_F(Installed, TheLanguageAskedForReachesTheGameAndTheSetUp) {
 
     Result r = launch({"--lang", "en", "--headless", "--script", "leave.txt", "--settings", "kept"});
     EXPECT_EQ(r.status, 1) << "the game refuses the records";
-    EXPECT_NE(r.err.find("datagen: warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qor: warning: "), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("The file 'qor.sav' is damaged!"), std::string::npos) << r.out;
     EXPECT_NE(read(here_ / "kept").find("\nlang = en\n"), std::string::npos);
 
     r = launch({"--headless", "--script", "leave.txt"});
-    EXPECT_NE(r.err.find("datagen: предупреждение: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qor: предупреждение: "), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Ошибка в структуре файла 'qor.sav' !"), std::string::npos) << r.out;
 }
 

@@ -55,7 +55,8 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
              {"--help", "--version", "--dir DIR", "--fullscreen", "--no-mouse", "--no-sound",
               "--headless", "--script FILE", "--seed N", "--trace FILE", "--tones FILE", "--bot N",
               "--bot-seed N", "--bot-chaos", "--demo", "--reset-records", "--record FILE", "--volume N",
-              "--settings FILE", "--lang ru|en"})
+              "--settings FILE", "--lang ru|en", "--arena N", "--player POLICY", "--opponent POLICY",
+              "--jobs N"})
             EXPECT_NE(r.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         // The exit statuses close it, in one paragraph.
         std::string flat = r.out;
@@ -66,7 +67,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
         listed.push_back(listed_options(r.out));
     }
     // Both languages list the same options, in the same order.
-    EXPECT_EQ(listed[0].size(), 20u);
+    EXPECT_EQ(listed[0].size(), 24u);
     EXPECT_EQ(listed[0], listed[2]);
     EXPECT_EQ(listed[0], listed[1]);
 }
@@ -142,7 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LanguageUnknown", {"--headless", "--lang", "de"}, "--lang"},
         BadCase{"LanguageMissing", {"--headless", "--lang"}, "--lang"},
         BadCase{"SettingsMissing", {"--headless", "--settings"}, "--settings"},
-        BadCase{"SettingsOverTheRecords", {"--headless", "--settings", "./qor.sav"}, "--settings"}),
+        BadCase{"SettingsOverTheRecords", {"--headless", "--settings", "./qor.sav"}, "--settings"},
+        BadCase{"NoArenaMatches", {"--arena", "0"}, "--arena"},
+        BadCase{"PolicyUnknown", {"--arena", "2", "--player", "master"}, "--player"},
+        BadCase{"OpponentUnknown", {"--arena", "2", "--opponent", ""}, "--opponent"},
+        BadCase{"JobsWithoutArena", {"--headless", "--jobs", "2"}, "--jobs"},
+        BadCase{"NoJobs", {"--arena", "2", "--jobs", "0"}, "--jobs"},
+        BadCase{"ArenaWithSelfPlay", {"--arena", "2", "--bot", "1"}, "--arena"},
+        BadCase{"ArenaTraceOverTheRecords", {"--arena", "2", "--trace", "qor.sav"}, "--trace"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The language of a wrong command line's message: --lang wherever it stands

@@ -157,7 +157,9 @@ TEST_F(SaveInterruptedForReal, AFailureAtAnyStepIsToldAndKeepsAWholePair) {
         fs::path dir = scratch("fail" + std::to_string(n));
         copy_game(base, dir);
         Result r = play(dir, {"QOR_TEST_SAVE_FAIL=" + std::to_string(n)}, {"--trace", "t.jsonl"});
-        ASSERT_EQ(r.status, 0) << "step " << n << ": " << r.err;
+        // Self-play has nobody to see the window: its end says so and fails.
+        ASSERT_EQ(r.status, 1) << "step " << n << ": " << r.err;
+        EXPECT_NE(r.err.find("неудачных сохранений: 1"), std::string::npos) << "step " << n << ": " << r.err;
         auto rec = events(lines(dir / "t.jsonl"), "records");
         ASSERT_EQ(rec.size(), 1u);
         expect_whole(dir, "failed at step " + std::to_string(n));
@@ -202,7 +204,8 @@ protected:
         argv.insert(argv.end(), ONE_MATCH.begin(), ONE_MATCH.end());
         argv.insert(argv.end(), {"--dir", mnt.string(), "--trace", (out / "t.jsonl").string()});
         Result r = run(argv, out, {}, 120);
-        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("неудачных сохранений: 1"), std::string::npos) << r.err;
         auto rec = events(lines(out / "t.jsonl"), "records");
         ASSERT_EQ(rec.size(), 1u);
         EXPECT_NE(rec[0].find("\"saved\":false"), std::string::npos);

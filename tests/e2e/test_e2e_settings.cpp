@@ -78,6 +78,41 @@ TEST(Settings, TheLanguageChosenIsKeptForTheNextStarts) {
     }
 }
 
+// The computer asked for is kept like the language; the expert plays by the
+// rules (the trace checker reads its moves) and leaves the deals of the
+// seed as they were.
+TEST(Settings, TheComputerChosenIsKeptForTheNextStarts) {
+    fs::path dir = game_dir();
+    script(dir, "s.txt", SWITCH_AND_LEAVE);
+    const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
+        {{"--opponent", "expert"}, "expert"}, {{}, "expert"}, {{"--opponent", "classic"}, "(none)"}, {{}, "(none)"}};
+    for (const auto& [extra, kept] : runs) {
+        std::vector<std::string> args{"--script", "s.txt", "--settings", "settings", "--seed", "8", "--trace", "t.jsonl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = qor(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_of(read(dir / "settings"), "opponent"), kept) << testing::PrintToString(extra);
+        Result check = run({QOR_TRACECHECK, (dir / "t.jsonl").string()}, dir);
+        EXPECT_EQ(check.status, 0) << check.err;
+    }
+
+    fs::path other = game_dir("bot");
+    Result classic = qor(other, {"--bot", "2", "--seed", "3", "--trace", "classic.jsonl"});
+    Result expert = qor(other, {"--bot", "2", "--seed", "3", "--trace", "expert.jsonl", "--opponent", "expert"});
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(expert.status, 0) << expert.err;
+    EXPECT_EQ(run({QOR_TRACECHECK, (other / "expert.jsonl").string()}, other).status, 0);
+    // The first deal is the seed's either way; the play then differs.
+    const std::vector<std::string> a = lines(other / "classic.jsonl"), b = lines(other / "expert.jsonl");
+    auto first = [](const std::vector<std::string>& l, const char* ev) {
+        for (const std::string& s : l)
+            if (s.find(ev) != std::string::npos) return s;
+        return std::string();
+    };
+    EXPECT_EQ(first(a, "\"ev\":\"give\""), first(b, "\"ev\":\"give\""));
+    EXPECT_NE(a, b);
+}
+
 // Headless runs and self-play are reproducible: the player's own settings
 // are neither read nor written, whatever HOME and XDG_CONFIG_HOME say.
 TEST(Settings, HeadlessRunsAndSelfPlayNeverTouchThePlayersSettings) {

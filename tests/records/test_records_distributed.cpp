@@ -101,8 +101,8 @@ TEST_F(Distributed, DatagenLeavesRecordsThatFailTheirSumAlone) {
     const std::string sum = read_bytes("qor.sum");
     const fs::path config = fs::current_path() / "config";
     const std::string datagen = "XDG_CONFIG_HOME='" + config.string() + "' " + QOR_DATAGEN;
-    const char* const RU = "datagen: предупреждение: ./qor.sav не сходится со своей суммой в qor.sum";
-    const char* const EN = "datagen: warning: ./qor.sav does not match its sum in qor.sum";
+    const char* const RU = "qor: предупреждение: ./qor.sav не сходится со своей суммой в qor.sum";
+    const char* const EN = "qor: warning: ./qor.sav does not match its sum in qor.sum";
     struct Case {
         const char* settings;  // the player's settings file; nullptr: none
         const char* args;

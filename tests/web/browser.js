@@ -18,14 +18,15 @@ function chromiumPath() {
 const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 const PHONE_UPRIGHT = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-// options: the context's own (a viewport, touch), over a desktop window's.
-async function launch(options = {}) {
+// options: the context's own (a viewport, touch), over a desktop window's;
+// args: more of the browser's switches.
+async function launch(options = {}, args = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qor-web-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required', ...args],
     viewport: {width: 1024, height: 800},
     ...options,
   });

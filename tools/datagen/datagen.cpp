@@ -20,25 +20,34 @@
 // Its messages are in the language --lang names (the launcher passes on the
 // player's), else in the one kept in the player's settings, else in Russian,
 // as the game's own are.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "state/language.h"
 #include "state/settings.h"
+#include "platform/bounded_read.h"
 #include "platform/dir_lock.h"
+#include "platform/textfile.h"
 #include "recfiles/distributed.h"
 #include "recfiles/safe_save.h"
 #include "recfiles/sums.h"
 
 namespace {
 
+// Its messages reach the player through the launcher, before the game's
+// own: they speak as the game does.
+void tell(const std::string& what) { std::fprintf(stderr, "qor: %s\n", what.c_str()); }
+
 int fail(const std::string& why) {
-    std::fprintf(stderr, "datagen: %s\n", why.c_str());
+    tell(why);
     return 1;
 }
 
@@ -72,7 +81,9 @@ int take_from(const std::string& share) {
     for (const char* name : {"cards.pic", "qortext.hlp"})
         if (!copy_in(share + "/" + name, name))
             return fail(lang_format("не удалось скопировать %s из %s", "cannot copy %s from %s", name, share.c_str()));
-    if (::access(QOR_SAV, F_OK) == 0) return 0;
+    // Records of any kind, even ones that cannot be read, are the player's.
+    struct stat st {};
+    if (::lstat(QOR_SAV, &st) == 0 || errno != ENOENT) return 0;
     std::string sav, sum;
     if (!read_whole_file((share + "/" + QOR_SAV).c_str(), &sav) ||
         !read_whole_file((share + "/" + QOR_SUM).c_str(), &sum))
@@ -85,18 +96,29 @@ int take_from(const std::string& share) {
 int renew(const char* dir, const std::string& sav, const std::string& sum) {
     std::string old_sav;
     if (!read_whole_file(QOR_SAV, &old_sav)) {
-        if (!replace_records(sav, sum)) return fail(cannot_write_records());
+        // Only records that are not there at all are made afresh. Records
+        // that cannot be read (no permission, too large, not a file, a
+        // failing disk) may well be whole: they are left to the player, and
+        // the game's start says what is wrong with them.
+        std::string reason;
+        struct stat st {};
+        if (::lstat(QOR_SAV, &st) != 0 && errno == ENOENT) {
+            if (!replace_records(sav, sum)) return fail(cannot_write_records());
+            return 0;
+        }
+        std::vector<unsigned char> unused;
+        plat::read_file_bounded(QOR_SAV, dos::TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &unused, &reason);
+        tell(lang_format("не удалось прочитать %s/qor.sav (%s): рекорды оставлены как есть",
+                         "cannot read %s/qor.sav (%s): the records are left as they are", dir, reason.c_str()));
         return 0;
     }
     long sums[4], sav_sum = 0;
     if (!read_sum_file(QOR_SUM, sums) || !file_sum(QOR_SAV, &sav_sum) || sav_sum != sums[SUM_SAV]) {
-        std::fprintf(stderr, "datagen: %s\n",
-                     lang_format("предупреждение: %s/qor.sav не сходится со своей суммой в qor.sum; оба "
+        tell(lang_format("предупреждение: %s/qor.sav не сходится со своей суммой в qor.sum; оба "
                                  "оставлены как есть (qor --reset-records начинает рекорды заново)",
                                  "warning: %s/qor.sav does not match its sum in qor.sum; both are "
                                  "left as they are (qor --reset-records starts the records afresh)",
-                                 dir)
-                         .c_str());
+                                 dir));
         return 0;
     }
     long cards = 0, help = 0;
@@ -146,10 +168,8 @@ int main(int argc, char** argv) {
     switch (plat::lock_directory(QOR_LOCK, &reason)) {
         case plat::LockResult::Held: break;
         case plat::LockResult::Busy:
-            std::fprintf(stderr, "datagen: %s\n",
-                         lang_format("в %s идёт игра: её файлы оставлены как есть",
-                                     "the game is running in %s: its files are left as they are", dir)
-                             .c_str());
+            tell(lang_format("в %s идёт игра: её файлы оставлены как есть",
+                             "the game is running in %s: its files are left as they are", dir));
             return 3;
         case plat::LockResult::Failed: return fail(reason);
     }

@@ -1,0 +1,152 @@
+// The expert chooses from what its seat may know: the hidden cards dealt
+// otherwise give the same move; and every move it makes keeps the rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "expert/expert.h"
+#include "opponent/match.h"
+#include "rules/play.h"
+
+namespace {
+
+// Stops a match at the n-th turn of `seat`, leaving the table as it stands.
+struct Pause {
+    bool leading;
+};
+struct PauseAt : Policy {
+    int turn;
+    Move lead(const SeatView& v) override {
+        if (turn-- == 0) throw Pause{true};
+        return ClassicPolicy().lead(v);
+    }
+    Move answer(const SeatView& v) override {
+        if (turn-- == 0) throw Pause{false};
+        return ClassicPolicy().answer(v);
+    }
+};
+
+bool same_move(const Move& a, const Move& b) {
+    auto cells = [](const CardSet& s) {
+        std::vector<int> v;
+        for (int i = 0; i < s.n; ++i) v.push_back(s.cell[i].rank * 4 + s.cell[i].suit);
+        return v;
+    };
+    return cells(a.laid) == cells(b.laid) && cells(a.kept) == cells(b.kept);
+}
+
+// The other hand and the pack dealt again among themselves: the same cards
+// the seat has not seen, in other places.
+void deal_hidden_again(TableData& d, int seat, std::uint32_t seed) {
+    CardCell* other = seat == 0 ? d.mycards : d.yourcards;
+    int held = 0;
+    while (held < 4 && other[held].rank != -1) ++held;
+    std::vector<CardCell> hidden(other, other + held);
+    std::vector<PackNode*> pack;
+    for (PackNode* p = d.pack; p != nullptr && static_cast<int>(pack.size()) < d.kolvo; p = p->next) {
+        pack.push_back(p);
+        hidden.push_back(CardCell{p->rank, p->suit});
+    }
+    Lcg rng{seed};
+    for (std::size_t i = hidden.size(); i > 1; --i) std::swap(hidden[i - 1], hidden[static_cast<std::size_t>(rng.below(static_cast<int>(i)))]);
+    for (int i = 0; i < held; ++i) other[i] = hidden[static_cast<std::size_t>(i)];
+    for (std::size_t k = 0; k < pack.size(); ++k) {
+        pack[k]->rank = static_cast<std::int8_t>(hidden[static_cast<std::size_t>(held) + k].rank);
+        pack[k]->suit = static_cast<std::int8_t>(hidden[static_cast<std::size_t>(held) + k].suit);
+    }
+}
+
+TEST(Expert, ChoosesTheSameWhateverTheHiddenCardsAre) {
+    int checked = 0, moved = 0;
+    for (int seat = 0; seat < 2; ++seat) {
+        for (int turn = 0; turn < 60; turn += 3) {
+            PauseAt pause;
+            pause.turn = turn;
+            ClassicPolicy classic;
+            Policy* seats[2];
+            seats[seat] = &pause;
+            seats[1 - seat] = &classic;
+            TableData d;
+            TableRef t = d.table();
+            Lcg rng{static_cast<std::uint32_t>(500 + turn)};
+            bool leading = false;
+            try {
+                for (int m = 0; m < 3; ++m) play_match(t, seats, rng);
+                continue;  // no such turn in these matches
+            } catch (const Pause& p) {
+                leading = p.leading;
+            }
+            const SeatView seen = seat_view(t, seat, leading);
+            TableData other;
+            other.copy_from(d);
+            deal_hidden_again(other, seat, static_cast<std::uint32_t>(turn + 1));
+            const SeatView seen_again = seat_view(other.table(), seat, leading);
+            const CardCell* was = seat == 0 ? d.mycards : d.yourcards;
+            const CardCell* now = seat == 0 ? other.mycards : other.yourcards;
+            for (int i = 0; i < 4; ++i)
+                if (was[i].rank != now[i].rank || was[i].suit != now[i].suit) {
+                    ++moved;
+                    break;
+                }
+
+            for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+                ExpertPolicy a(77, model, ExpertBudget{24, 2000}), b(77, model, ExpertBudget{24, 2000});
+                const Move ma = leading ? a.lead(seen) : a.answer(seen);
+                const Move mb = leading ? b.lead(seen_again) : b.answer(seen_again);
+                EXPECT_TRUE(same_move(ma, mb)) << "seat " << seat << " turn " << turn;
+            }
+            const Move ca = leading ? classic.lead(seen) : classic.answer(seen);
+            const Move cb = leading ? classic.lead(seen_again) : classic.answer(seen_again);
+            EXPECT_TRUE(same_move(ca, cb)) << "classic, seat " << seat << " turn " << turn;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+    EXPECT_GT(moved, checked / 2);  // the other hand did change in most
+}
+
+// Whole matches of the expert against the classic computer, in either seat:
+// play_match refuses any move that breaks the rules (IllegalMove).
+TEST(Expert, KeepsTheRulesInEitherSeat) {
+    for (int seat = 0; seat < 2; ++seat) {
+        ExpertPolicy expert(5, OtherModel::Classic, ExpertBudget{16, 1000});
+        ClassicPolicy classic;
+        Policy* seats[2];
+        seats[seat] = &expert;
+        seats[1 - seat] = &classic;
+        TableData d;
+        TableRef t = d.table();
+        Lcg rng{99};
+        for (int m = 0; m < 4; ++m) EXPECT_NO_THROW(play_match(t, seats, rng)) << "seat " << seat;
+    }
+}
+
+TEST(Expert, CandidatesAreEveryLegalMove) {
+    SeatView v{};
+    v.trump = 0;
+    v.leading = true;
+    // The ace and ten of suit 1, a queen of suit 2, a six of suit 3.
+    v.hand = take_cells(std::vector<CardCell>{{8, 1}, {5, 2}, {7, 1}, {0, 3}}.data(), 4);
+    Move c[64];
+    EXPECT_EQ(lead_candidates(v, c), 3 + 1 + 1);  // every non-empty set of one suit
+    v.leading = false;
+    v.led = take_cells(std::vector<CardCell>{{3, 1}, {6, 1}}.data(), 2);
+    const int n = answer_candidates(v, c);
+    EXPECT_EQ(n, 6);  // every two of the four
+    // The nine and king of suit 1 against the ace and ten: laid in the order
+    // that pairs them, the ten on the nine and the ace on the king, not in
+    // hand order; the queen and the six stay in hand order behind.
+    int paired = 0;
+    for (int k = 0; k < n; ++k) {
+        const CardSet& l = c[k].laid;
+        if (l.cell[0].rank == 7 && l.cell[0].suit == 1 && l.cell[1].rank == 8 && l.cell[1].suit == 1) {
+            ++paired;
+            EXPECT_EQ(c[k].kept.cell[0].rank, 5);
+            EXPECT_EQ(c[k].kept.cell[1].rank, 0);
+        }
+    }
+    EXPECT_EQ(paired, 1);
+}
+
+}  // namespace
