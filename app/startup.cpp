@@ -89,7 +89,7 @@ void Begin() {
 
     unsigned seed = start_seed();
     dos::srand(seed);
-    trace_start(seed);
+    trace_start(seed, RUN.expert ? "expert" : nullptr);
     choose_computer(seed);
     record_seed(seed);
 

@@ -196,8 +196,10 @@ std::string match_start(long match) { return Line("match_start").num("match", ma
 
 }  // namespace trace_line
 
-void trace_start(unsigned seed) {
-    if (out.is_open()) out.put(trace_line::start(seed));
+void trace_start(unsigned seed, const char* computer) {
+    if (!out.is_open()) return;
+    if (computer == nullptr) out.put(trace_line::start(seed));
+    else Line("start").num("seed", static_cast<long>(seed)).str("computer", computer).write();
 }
 
 void trace_shuffle() {

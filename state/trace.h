@@ -12,7 +12,9 @@ bool trace_open(const char* path);
 bool trace_close(std::string* failure = nullptr);
 bool trace_on();
 
-void trace_start(unsigned seed);
+// `computer` names the policy playing the computer's seat when it is not
+// the classic one ("expert"); the classic one is not named.
+void trace_start(unsigned seed, const char* computer = nullptr);
 void trace_shuffle();                                   // the pack from PACK0
 void trace_signin(bool is_new, int place);              // place -1: none
 void trace_deal_start();

@@ -49,6 +49,19 @@ TEST(TraceCheck, AcceptsAWholeMatchAsTheGameWroteIt) {
     EXPECT_TRUE(t.exited);
 }
 
+// A trace that says another policy plays the computer is checked by the
+// rules alone: the same legal moves pass.
+TEST(TraceCheck, AnotherComputerIsHeldToTheRulesAlone) {
+    Lines lines = load();
+    edit(lines, 1, "}", ",\"computer\":\"expert\"}");
+    edit(lines, 8, "[[6,1]]", "[[3,1]]");
+    auto f = tracecheck::check_text(join(lines));
+    // The trick's points, further on, are the first thing the change breaks.
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->line, 9) << f->rule;
+    EXPECT_NE(f->rule.find("points"), std::string::npos) << f->rule;
+}
+
 struct Broken {
     const char* name;
     std::function<void(Lines&)> change;
@@ -122,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"HumanBeatsButDoesNotTake",
                [](Lines& l) { edit(l, 12, "\"taker\":\"human\"", "\"taker\":\"computer\""); }, 12,
                "did not take"},
+        // Legal moves, but not the classic computer's: the king of trumps
+        // raised from the nine, both cards of its longest suit led.
+        Broken{"ComputerAnswerNotItsRules", [](Lines& l) { edit(l, 8, "[[6,1]]", "[[3,1]]"); }, 8,
+               "answer is not the one its rules choose"},
+        Broken{"ComputerLeadNotItsRules", [](Lines& l) { edit(l, 11, "[[8,0],[6,0]]", "[[8,0]]"); }, 11,
+               "lead is not the one its rules choose"},
         Broken{"HumanAnswerNotInPairingOrder",
                [](Lines& l) { edit(l, 12, "[[1,1],[7,0]]", "[[7,0],[1,1]]"); }, 12,
                "pairing order"},

@@ -72,6 +72,105 @@ void take_out(Cards& hand, const Cards& cards) {
     for (Card c : cards) hand.erase(std::find(hand.begin(), hand.end(), c));
 }
 
+// The classic computer's choices, as its rules give them: a lead of one
+// whole suit, and an answer that beats every led card or gives cards up.
+// Cards of a hand are looked at in cell order; of equal ranks (one suit)
+// the first.
+bool high(Card c) { return c.rank > 6; }
+bool low_plain(Card c, int trump) { return c.rank <= 4 && c.suit != trump; }
+int count_suit(const Cards& h, int suit) {
+    return static_cast<int>(std::count_if(h.begin(), h.end(), [&](Card c) { return c.suit == suit; }));
+}
+template <class Keep>
+int lowest(const Cards& h, Keep keep) {
+    int best = -1;
+    for (std::size_t i = 0; i < h.size(); ++i)
+        if (keep(h[i]) && (best < 0 || h[i].rank < h[static_cast<std::size_t>(best)].rank)) best = static_cast<int>(i);
+    return best;
+}
+
+Cards classic_lead(const Cards& hand, int trump, bool pack_empty, const Cards& human) {
+    int chosen = -1;
+    for (int s = 0; pack_empty && s < 4 && chosen < 0; ++s)
+        if (s != trump && count_suit(hand, s) > 0 && count_suit(human, s) == 0) chosen = s;
+    if (chosen < 0) {
+        int longest = 0;
+        chosen = trump;
+        for (int s = 0; s < 4; ++s)
+            if (s != trump && count_suit(hand, s) > longest) {
+                longest = count_suit(hand, s);
+                chosen = s;
+            }
+        if (longest == 1 && hand.size() > 1) {
+            Card c = *std::find_if(hand.begin(), hand.end(), [&](Card x) { return x.suit == chosen; });
+            if (high(c)) {
+                for (Card x : hand)
+                    if (x.suit != trump && x.rank < c.rank) {
+                        c = x;
+                        chosen = x.suit;
+                    }
+                if (high(c) && count_suit(hand, trump) > 0) chosen = trump;
+            }
+        }
+    }
+    Cards laid;
+    for (Card c : hand)
+        if (c.suit == chosen) laid.push_back(c);
+    return laid;
+}
+
+Cards classic_answer(const Cards& led, const Cards& hand, int trump, bool pack_empty) {
+    const bool single = led.size() == 1;
+    Cards h = hand, answers;
+    bool beaten = true;
+    for (Card y : led) {
+        const bool y_trump = y.suit == trump;
+        const bool has_low_plain = std::any_of(h.begin(), h.end(), [&](Card c) { return low_plain(c, trump); });
+        int pick = -1;
+        if (std::any_of(h.begin(), h.end(), [&](Card c) { return c.suit == y.suit && c.rank >= y.rank; })) {
+            if (!(single && y_trump && has_low_plain))
+                pick = lowest(h, [&](Card c) { return c.suit == y.suit && c.rank > y.rank; });
+        } else if (count_suit(h, trump) > 0 && !y_trump && !(single && y.rank < 5 && has_low_plain)) {
+            pick = lowest(h, [&](Card c) { return c.suit == trump; });
+        }
+        if (pick < 0) {
+            beaten = false;
+            break;
+        }
+        answers.push_back(h[static_cast<std::size_t>(pick)]);
+        h.erase(h.begin() + pick);
+    }
+    if (beaten) {
+        // Each answer raised to the best card of its suit held, a jack or
+        // better; a trump not once the pack is out.
+        for (Card& a : answers) {
+            if (a.suit == trump && pack_empty) continue;
+            for (Card& c : h)
+                if (c.suit == a.suit && c.rank > a.rank && c.rank > 3) std::swap(a, c);
+        }
+        return answers;
+    }
+    h = hand;
+    answers.clear();
+    for (std::size_t t = 0; t < led.size(); ++t) {
+        int pick;
+        if (count_suit(h, trump) == static_cast<int>(h.size())) {
+            pick = lowest(h, [](Card) { return true; });
+        } else {
+            pick = lowest(h, [&](Card c) { return c.suit != trump; });
+            if (high(h[static_cast<std::size_t>(pick)]))
+                for (int i = static_cast<int>(h.size()) - 1; i >= 0; --i)
+                    if (h[static_cast<std::size_t>(i)].rank < 7) {
+                        pick = i;
+                        break;
+                    }
+        }
+        answers.push_back(h[static_cast<std::size_t>(pick)]);
+        h.erase(h.begin() + pick);
+    }
+    return answers;
+}
+
 // Who deals what from a full pack: the human the first of every pair.
 void deal_from(const Cards& pack, std::size_t* cursor, Cards* your, Cards* my) {
     while (your->size() < 4 && *cursor + 1 < pack.size()) {
@@ -171,6 +270,10 @@ struct Checker::State {
     // its own (the rating, the first lead and the multiplier start afresh),
     // with no sign-in, records or dialog.
     bool arena = false;
+    // The computer plays the classic rules (unless the trace says another
+    // policy plays it): its every lead and answer is then checked as those
+    // rules give it.
+    bool classic_computer = true;
 
     // What must come next, besides what may come at any time.
     enum class Next { SignIn, Play, MatchEnd, Records, Continue, PlayerChange } next = Next::SignIn;
@@ -361,6 +464,9 @@ struct Checker::State {
             require(positions(hand[s], laid, &at), "the lead is not cards of the leader's hand");
             if (s == Human)
                 require(std::is_sorted(at.begin(), at.end()), "the human's lead is not in hand order");
+            if (s == Computer && classic_computer)
+                require(laid == classic_lead(hand[Computer], trump, cursor >= 36, hand[Human]),
+                        "the computer's lead is not the one its rules choose");
             take_out(hand[s], laid);
         } else {
             require(qorv == code[played], "the special hand's code is not the one its cards give");
@@ -388,6 +494,9 @@ struct Checker::State {
         require(laid.size() == led.size(), "the answer does not hold as many cards as the lead");
         std::vector<std::size_t> at;
         require(positions(hand[s], laid, &at), "the answer is not cards of the answerer's hand");
+        if (s == Computer && classic_computer)
+            require(laid == classic_answer(led, hand[Computer], trump, cursor >= 36),
+                    "the computer's answer is not the one its rules choose");
         if (s == Computer) {
             bool all = true;
             for (std::size_t i = 0; i < led.size(); ++i) all = all && beats(led[i], laid[i], trump);
@@ -487,7 +596,7 @@ struct Checker::State {
     void arena_start(const Json& ev) {
         require(next == Next::SignIn && tally.deals == 0, "an arena after the play began");
         text(ev, "player");
-        text(ev, "opponent");
+        classic_computer = text(ev, "opponent") == "classic";
         arena = true;
     }
 
@@ -588,6 +697,8 @@ struct Checker::State {
         if (e == "start") {
             require(!started, "a second start");
             integer(ev, "seed");
+            if (const Json* computer = ev.find("computer"))
+                classic_computer = computer->kind == Json::String && computer->s == "classic";
             started = true;
         } else if (e == "shuffle") shuffle(ev);
         else if (e == "signin") signin(ev);
