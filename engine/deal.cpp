@@ -16,6 +16,7 @@
 #include "rules/play.h"
 #include "rules/scoring.h"
 #include "rules/table.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/tone.h"
@@ -136,7 +137,12 @@ void MainLoop() {
     for (;;) {
         scored = false;  // whatever left the last pass, no deal is pending now
         try {
+            // At the sign-in nothing is at stake: the page may start the
+            // game anew there (in another language); from its end on, the
+            // player's match is.
+            plat::match_under_way(false);
             Begin1();
+            plat::match_under_way(true);
             OutBaseScore();
             OutNN();
             do {

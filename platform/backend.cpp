@@ -48,6 +48,10 @@ void title_for_player(const char* cp866_name) {
 
 std::optional<bool> kept_sound() { return current.keeper ? current.keeper->sound() : std::nullopt; }
 
+void match_under_way(bool on) {
+    if (current.session) current.session->match_under_way(on);
+}
+
 void keep_sound(bool on) {
     if (current.keeper) current.keeper->keep_sound(on);
 }

@@ -76,6 +76,14 @@ struct Keeper {
     virtual void keep_sound(bool on) = 0;
 };
 
+// A backend that can start the game anew by itself (the page does, in
+// another language): the game tells it whether a match is under way, so
+// that it starts anew only while none is.
+struct Session {
+    virtual ~Session() = default;
+    virtual void match_under_way(bool on) = 0;
+};
+
 struct Backend {
     Clock* clock = nullptr;
     Input* input = nullptr;
@@ -83,6 +91,7 @@ struct Backend {
     Pointer* pointer = nullptr;
     Speaker* speaker = nullptr;  // nullptr: silent
     Keeper* keeper = nullptr;    // nullptr: the program keeps the settings
+    Session* session = nullptr;  // nullptr: the game is started only by its user
 };
 
 // What the program asks of the backend it starts (platform/start.h): each
@@ -131,6 +140,10 @@ void title_for_player(const char* cp866_name);
 std::optional<bool> kept_sound();
 // The player switched the sound: a backend that keeps it stores it.
 void keep_sound(bool on);
+
+// A match begins (a player has signed in) or none is under way any more
+// (back at the sign-in): told to a backend that starts the game anew.
+void match_under_way(bool on);
 
 // Logs every tone as "start_ms hz length_ms" lines to the file (nullptr: off).
 bool open_tone_log(const char* path);

@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
   qor_web_kept_sound: function() { return Module.qorPage ? Module.qorPage.keptSound() : -1; },
   qor_web_keep_sound: function(on) { if (Module.qorPage) Module.qorPage.keepSound(on !== 0); },
   qor_web_release_storage: function() { if (Module.qorPage) Module.qorPage.ended(); },
+  qor_web_match: function(on) { if (Module.qorPage) Module.qorPage.match(on !== 0); },
   qor_web_sync_storage__deps: ['$Asyncify', '$FS'],
   // 1 when the browser has kept the files, 0 when it refused (a full quota,
   // storage blocked) or the tab no longer has the records.

@@ -33,6 +33,9 @@ void qor_web_keep_sound(int on);
 // The program will not write the browser's storage again: the page lets
 // another tab of the site have it.
 void qor_web_release_storage();
+// Whether a match is under way (1) or not (0, the title and the sign-in):
+// the page starts the game anew in another language only while none is.
+void qor_web_match(int under_way);
 }
 
 namespace plat::web {
@@ -45,6 +48,7 @@ enum Event : int {
     MOUSE_BUTTON = 4,  // x, y, the bit of the button, down
     BLUR = 5,       // the page lost the keyboard
     TEXT = 6,       // a character with no key press of its own (an on-screen keyboard, an input method)
+    RESTART = 7,    // the page starts the game anew (another language): the program leaves, unless a match is under way
 };
 
 }  // namespace plat::web

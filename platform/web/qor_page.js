@@ -31,7 +31,8 @@
   }
   // The language: ?lang=ru or ?lang=en (the player's choice, kept), else
   // as kept, else Russian, the game as it was made. The program takes it at
-  // its start; the page's own texts follow at once.
+  // its start; the page's own texts follow at once, and the switch starts
+  // the program anew where no match is under way.
   var LANGS = ['ru', 'en'];
   var askedLang = params.get('lang');
   if (LANGS.indexOf(askedLang) >= 0 && settings.lang !== askedLang) {
@@ -45,7 +46,8 @@
       topTen: 'Десятка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
       startHere: 'Начать игру здесь', fullScreen: 'Во весь экран', volume: 'Громкость',
       typeLabel: 'Текст для игры', other: 'English', otherLang: 'en',
-      otherTitle: 'The language of the game from its next start; the page\'s own at once',
+      otherTitle: 'The language of the page and of the game: the game takes it at once, or at its next start ' +
+        'during a match',
       busyTitle: 'Игра уже открыта в другой вкладке',
       busyWhy: 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
         'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
@@ -59,7 +61,7 @@
       topTen: 'Top ten', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
       startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
       typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
-      otherTitle: 'Язык игры со следующего запуска; язык страницы сразу',
+      otherTitle: 'Язык страницы и игры: игра переходит на него сразу, а во время партии со следующего запуска',
       busyTitle: 'The game is already open in another tab',
       busyWhy: 'All tabs of this site share one table of records, so the game can be played in ' +
         'only one of them. Play in that tab; once you close it or leave the game there, a button ' +
@@ -130,6 +132,8 @@
   var page = {
     // The program has been loaded: the page's keys and clicks are its.
     started: false,
+    // How many times the program has been started in this page.
+    runs: 0,
     // The sound switch: 1 on, 0 off, -1 never switched (the game's own start).
     keptSound: function() {
       return settings.sound === true ? 1 : settings.sound === false ? 0 : -1;
@@ -157,12 +161,34 @@
     open: function() {
       if (!params.get('bot') && params.get('sound') !== '0') this.openAudio();
       showScreen(true);
+      // The text printed before the screen opened (the mouse driver's
+      // greeting) is gone, as a change of video mode clears the text screen:
+      // what shows once the program leaves is what it printed after.
+      textScreen.textContent = '';
       textScreen.hidden = true;
       return 1;
     },
     close: function() {
       showScreen(false);
-      textScreen.hidden = false;
+      // Leaving for a new start: its closing line is not shown.
+      textScreen.hidden = this.restarting;
+    },
+    // Whether a match is under way, as the program tells it; and whether the
+    // page has asked the program to leave so that it starts anew.
+    matchUnderWay: false,
+    restarting: false,
+    match: function(on) {
+      this.matchUnderWay = on;
+      // The program goes on with the match it began: the page's ask is void.
+      if (on) this.restarting = false;
+    },
+    // Starts the program anew (in the language just chosen) if no match is
+    // under way; otherwise the language waits for the next start.
+    restart: function() {
+      if (!this.started || this.stopped || this.matchUnderWay || this.restarting) return false;
+      this.restarting = true;
+      this.push(7);
+      return true;
     },
     present: function(heap, ptr, x, y, w, h) {
       // A view of the program's memory, made anew in case the memory grew.
@@ -405,14 +431,15 @@
     toggleFullScreen();
     e.currentTarget.blur();
   });
-  // The other language, kept: the game running goes on as it is (a match is
-  // never cut short by it); its next start, a reload or "Play again", speaks
-  // the new one.
+  // The other language, kept. At the title or the sign-in the game starts
+  // anew in it at once; a match under way is never cut short by it: the
+  // next start, a reload or "Play again", speaks the new one.
   document.getElementById('lang').addEventListener('click', function(e) {
     settings.lang = text('otherLang');
     saveSettings();
     args[args.indexOf('--lang') + 1] = lang();
     showTexts();
+    page.restart();
     e.currentTarget.blur();
   });
   showTexts();
@@ -747,6 +774,7 @@
   // One run of the program, a new instance of the module each time (qor.js
   // makes them: createQor), from the files loaded once (below).
   function runProgram(files, stored) {
+    page.runs += 1;
     page.stopped = false;
     page.frames = 0;
     page.firstFrameMs = null;
@@ -755,6 +783,7 @@
     page.waker = null;
     page.image = null;
     page.t0 = performance.now();
+    page.matchUnderWay = false;
     page.tones.lastMs = -1e9;
     page.tones.lastHz = 0;
     var mod = {
@@ -901,6 +930,14 @@
   // may have it, and this one offers another game.
   page.ended = function() {
     page.stopped = true;
+    if (page.restarting) {
+      // Left to start anew: this tab keeps the records' lock, and the next
+      // run begins once the program has returned to the browser.
+      page.restarting = false;
+      textScreen.textContent = '';
+      setTimeout(loadProgram, 0);
+      return;
+    }
     var release = page.releaseStorage;
     page.releaseStorage = function() {};
     release();

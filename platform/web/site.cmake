@@ -6,10 +6,26 @@ set(web ${CMAKE_SOURCE_DIR}/platform/web)
 file(MAKE_DIRECTORY ${QOR_SITE_DIR})
 
 set_target_properties(qor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOR_SITE_DIR} SUFFIX ".js")
+# The distributed files go into qor.data, and the code that loads them into
+# the program's script, by Emscripten's file packager run here rather than
+# through --preload-file at the link: the packager names the data file in
+# that code as it is given, and the link would give it the site folder's
+# absolute path, so two builds in two folders would differ (pack_data.cmake).
+set(packed_files)
 set(preload)
 foreach(f cards.pic qortext.hlp qor.sav qor.sum)
-  list(APPEND preload "SHELL:--preload-file ${QOR_GAME_DIR}/${f}@/dist/${f}")
+  list(APPEND packed_files ${QOR_GAME_DIR}/${f})
+  list(APPEND preload ${QOR_GAME_DIR}/${f}@/dist/${f})
 endforeach()
+set(data_js ${CMAKE_BINARY_DIR}/qor_data.js)
+add_custom_command(OUTPUT ${data_js} ${QOR_SITE_DIR}/qor.data
+  COMMAND ${CMAKE_COMMAND} -DPACKAGER=${EMSCRIPTEN_ROOT_PATH}/tools/file_packager -DSITE=${QOR_SITE_DIR}
+          -DOUT=${data_js} "-DFILES=${preload}" -P ${web}/pack_data.cmake
+  DEPENDS ${packed_files} ${web}/pack_data.cmake
+  VERBATIM)
+add_custom_target(qor_data DEPENDS ${data_js} ${QOR_SITE_DIR}/qor.data)
+add_dependencies(qor_data records_files)
+set(preload "SHELL:--pre-js ${data_js}")
 # The page's calls whose JavaScript gives the thread back to the browser and
 # resumes the program where it was: the waits.
 set(waits qor_web_sleep qor_web_sync_storage)
@@ -39,8 +55,7 @@ set(link_options
   # The functions' names, for the list below and its check; the page's copy
   # of the program goes without them.
   --profiling-funcs)
-set(link_inputs ${web}/library_qor.js
-  ${QOR_GAME_DIR}/cards.pic ${QOR_GAME_DIR}/qortext.hlp ${QOR_GAME_DIR}/qor.sav ${QOR_GAME_DIR}/qor.sum)
+set(link_inputs ${web}/library_qor.js ${data_js})
 find_program(QOR_NODE NAMES node nodejs REQUIRED)
 # Debian keeps the Node.js modules the scripts use (acorn, terser) there.
 set(node ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${QOR_NODE})
@@ -54,7 +69,7 @@ set(unwound ${CMAKE_BINARY_DIR}/waits)
 add_executable(qor_unwound ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(qor_unwound PRIVATE qor_app qor_platform_all)
 target_compile_definitions(qor_unwound PRIVATE QOR_VERSION="${PROJECT_VERSION}")
-add_dependencies(qor_unwound qortext_hlp records_files)
+add_dependencies(qor_unwound qortext_hlp records_files qor_data)
 set_target_properties(qor_unwound PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unwound} SUFFIX ".js"
   RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${QOR_NODE} ${web}/wait_paths.js map ${unwound}/qor_unwound.map")
 target_link_options(qor_unwound PRIVATE ${link_options} "-sASYNCIFY_ONLY=['qor_instrument_nothing']"
@@ -66,7 +81,7 @@ add_custom_command(OUTPUT ${unwound}/asyncify_only.txt ${unwound}/can_wait.txt
   DEPENDS qor_unwound ${web}/wait_paths.js
   VERBATIM)
 add_custom_target(qor_wait_list DEPENDS ${unwound}/asyncify_only.txt)
-add_dependencies(qor qor_wait_list)
+add_dependencies(qor qor_wait_list qor_data)
 
 target_link_options(qor PRIVATE ${link_options} "-sASYNCIFY_ONLY=@${unwound}/asyncify_only.txt")
 set_property(TARGET qor APPEND PROPERTY LINK_DEPENDS ${link_inputs} ${unwound}/asyncify_only.txt)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/dos.h"
 #include "platform/handover.h"
 #include "platform/key_translator.h"
 #include "platform/storage.h"
@@ -22,6 +23,9 @@ namespace {
 
 // The longest the program goes without giving the browser its turn.
 constexpr double YIELD_EVERY_MS = 15;
+
+// A match is under way: the page's call to start anew waits for its end.
+bool match_on = false;
 
 // The page's clock; or, for self-play, a virtual one that jumps over every
 // delay so a whole match plays in seconds.
@@ -216,6 +220,12 @@ private:
                 if (e[1] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[1])), now);
                 handover::keys(keys_);
                 break;
+            case RESTART:
+                // Left as the exit leaves, its shutdown and all; the page
+                // then starts the program again. A match that began since
+                // the page asked goes on (the page learnt of it too).
+                if (!match_on) dos::exit(0);
+                break;
             default:
                 break;
         }
@@ -246,6 +256,14 @@ struct PageKeeper final : Keeper {
     void keep_sound(bool on) override { qor_web_keep_sound(on ? 1 : 0); }
 } keeper_store;
 
+struct PageSession final : Session {
+    void match_under_way(bool on) override {
+        if (on == match_on) return;
+        match_on = on;
+        qor_web_match(on ? 1 : 0);
+    }
+} session_store;
+
 }  // namespace
 
 bool start(const BackendOptions& opt, std::string*) {
@@ -256,6 +274,7 @@ bool start(const BackendOptions& opt, std::string*) {
     events_store.clock = &clock_store;
     events_store.reset();
     events_store.live = true;
+    match_on = false;
 
     Backend b;
     b.clock = &clock_store;
@@ -264,6 +283,7 @@ bool start(const BackendOptions& opt, std::string*) {
     b.pointer = &canvas_store;
     b.speaker = &audio_store;
     b.keeper = &keeper_store;
+    b.session = &session_store;
     install(b);
     set_storage_flusher(&sync_storage);
     running = true;

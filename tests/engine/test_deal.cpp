@@ -5,6 +5,7 @@
 #include "state/unwind.h"
 #include "display/table.h"
 #include "engine/deal.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "recfiles/sav_format.h"
@@ -339,6 +340,43 @@ TEST_F(MainLoopRun, AChangeOfPlayerDropsTheDealAndSignsInAgain) {
     EXPECT_EQ(event_of(lines[second + 1]), "shuffle");
     EXPECT_EQ(event_of(lines[second + 2]), "deal_start");
     EXPECT_EQ(qor_test::member(lines[second + 2], "trump").kind, qor_test::Json::Int);
+}
+
+// A backend that can start the game anew (the page does, in another
+// language) is told that no match is under way at the sign-in, and that one
+// is from its end on; after a change of player, none again.
+struct SessionLog final : plat::Session {
+    bool on = false;
+    void match_under_way(bool m) override { on = m; }
+};
+
+TEST_F(MainLoopRun, ABackendLearnsAMatchIsUnderWayFromTheSignInsEndToTheNextSignIn) {
+    SessionLog session;
+    const plat::Backend plain = plat::backend();
+    plat::Backend b = plain;
+    b.session = &session;
+    plat::install(b);
+    int signin_waits = 0, play_waits = 0, waits_in_second_deal = 0;
+    bool changed = false;
+    run([&] {
+        if (WAITING == Wait::SignInChoose || WAITING == Wait::SignInName || WAITING == Wait::SignInPassword) {
+            ++signin_waits;
+            EXPECT_FALSE(session.on) << "at the sign-in, wait " << signin_waits;
+        } else if (WAITING == Wait::Select) {
+            ++play_waits;
+            EXPECT_TRUE(session.on) << "in deal " << deals;
+        }
+        if (deals == 2 && !changed && ++waits_in_second_deal == 6) {
+            changed = true;
+            throw BackToSignIn{};
+        }
+        return deals > 3;
+    });
+    plat::install(plain);
+    ASSERT_TRUE(changed);
+    // Both sign-ins and deals on either side of the change were looked at.
+    EXPECT_GE(signin_waits, 6);
+    EXPECT_GT(play_waits, 10);
 }
 
 // Leaving at the pause after a deal's scoring: the deal counts as played,

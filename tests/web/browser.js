@@ -14,8 +14,9 @@ function chromiumPath() {
   throw new Error('No chromium: apt-get install chromium (or set QOR_CHROMIUM)');
 }
 
-// A phone held sideways, with touch and no mouse.
+// A phone held sideways, with touch and no mouse; and one held upright.
 const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const PHONE_UPRIGHT = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 // options: the context's own (a viewport, touch), over a desktop window's;
 // args: more of the browser's switches.
@@ -37,7 +38,7 @@ async function launch(options = {}, args = []) {
     await context.close();
     fs.rmSync(profile, {recursive: true, force: true});
   };
-  return {context, page, errors, close};
+  return {context, page, errors, close, profile};
 }
 
 // Until the program waits for the user and has had nothing else to do for a while.
@@ -156,5 +157,5 @@ async function typeByInputMethod(page, text) {
   }, text);
 }
 
-module.exports = {launch, settle, screen, decodePng, differing, typeRussian, altNumber, click, PHONE, pointOf, touch,
+module.exports = {launch, settle, screen, decodePng, differing, typeRussian, altNumber, click, PHONE, PHONE_UPRIGHT, pointOf, touch,
   typeByInputMethod};

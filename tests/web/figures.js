@@ -5,7 +5,8 @@
 // takes from the password's Enter to the next frame (the password check and
 // one drawing). Times are given as the median and the range of several runs.
 // Environment: QOR_SITE as for run.js; QOR_RUNS, the runs of each time
-// (default 9). Run it alone: the CPU figure counts every Chromium renderer.
+// (default 9). The CPU figure counts the renderers of the browser this
+// script started, and no other browser's.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -29,18 +30,26 @@ async function firstFrame(page, url) {
   return page.evaluate(() => qorPage.firstFrameMs);
 }
 
-// CPU time of every Chromium renderer process, from /proc, in seconds.
-function rendererCpu() {
+// CPU time, in seconds, of the renderer processes of the browser started on
+// the profile folder `profile`, from /proc: Chromium hands its profile
+// folder on to each of its renderers, so those of any other browser on the
+// machine are left out.
+function rendererCpu(profile) {
   const tick = 100;  // clock ticks per second on Linux
-  let sum = 0;
+  const flag = `--user-data-dir=${profile}`;
+  let sum = 0, found = 0;
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
-      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      if (!cmd.includes('--type=renderer')) continue;
+      // (Chromium rewrites its processes' titles: the arguments may come
+      // as one string, with spaces between them.)
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+      if (!cmd.includes('--type=renderer') || !cmd.includes(flag)) continue;
       const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
       sum += (Number(f[11]) + Number(f[12])) / tick;
+      ++found;
     } catch (e) { /* gone */ }
   }
+  if (!found) throw new Error(`the browser on the profile ${profile} has no renderer`);
   return sum;
 }
 
@@ -77,7 +86,7 @@ function rendererCpu() {
   }
   console.log(`first visit, page load to the title's first frame: ${spread(firsts)} ms`);
 
-  const {context, page, close} = await b.launch();
+  const {context, page, close, profile} = await b.launch();
   try {
     await firstFrame(page, base);
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null,
@@ -95,9 +104,9 @@ function rendererCpu() {
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value;
     const mains = [], renderers = [];
     for (let i = 0; i < Math.min(RUNS, 5); ++i) {
-      const b0 = await busy(), p0 = rendererCpu(), t0 = Date.now();
+      const b0 = await busy(), p0 = rendererCpu(profile), t0 = Date.now();
       await new Promise((r) => setTimeout(r, 4000));
-      const b1 = await busy(), p1 = rendererCpu(), secs = (Date.now() - t0) / 1000;
+      const b1 = await busy(), p1 = rendererCpu(profile), secs = (Date.now() - t0) / 1000;
       mains.push(100 * (b1 - b0) / secs);
       renderers.push(100 * (p1 - p0) / secs);
     }

@@ -198,7 +198,8 @@ test('"Play again" after the closing line starts another game without a reload',
       await b.settle(page);
       await page.click('#keys button[data-key="KeyY"]');
       await page.waitForSelector('#again', {state: 'visible', timeout: 10000});
-      assert.match(await page.textContent('#text'), /До встречи за столом/);
+      // The closing line alone: nothing the program printed before its screen opened.
+      assert.strictEqual((await page.textContent('#text')).trim(), 'До встречи за столом');
       assert.ok(await page.locator('#screen').isHidden());
       await page.waitForFunction(async () => !(await navigator.locks.query()).held.length, null, {timeout: 5000});
       await page.click('#again');
@@ -324,10 +325,9 @@ test('the sound switch (F3) is kept across a reload', async () => {
   }
 });
 
-// The language: ?lang=en is the player's choice from then on, the switch
-// beside the full-screen button changes it back, and each start of the
-// program speaks the language kept. The page's own words follow at once.
-test('the language chosen by ?lang=en or the switch is kept across reloads', async () => {
+// The language: ?lang=en is the player's choice from then on, and each
+// start of the program speaks the language kept; the page's own words too.
+test('the language chosen by ?lang=en is kept across reloads', async () => {
   const {page, errors, close} = await b.launch();
   const title = async () => {
     await b.settle(page);
@@ -347,13 +347,119 @@ test('the language chosen by ?lang=en or the switch is kept across reloads', asy
     assert.deepStrictEqual(await words(), ['en', 'MenuEsc', 'Русский']);
     await page.goto(site.base + '?seed=11');
     assert.strictEqual(await title(), english, 'kept without ?lang');
-
-    // The switch: the page at once, the program from its next start.
-    await page.click('#lang');
-    assert.deepStrictEqual(await words(), ['ru', 'МенюEsc', 'English']);
-    assert.strictEqual(await title(), english, 'the game running goes on as it is');
     await page.reload();
-    assert.strictEqual(await title(), russian);
+    assert.strictEqual(await title(), english);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// Waits until the program has started anew after the language switch, and
+// returns how many runs the page has made of it since it loaded.
+async function restarted(page, runsBefore) {
+  await page.waitForFunction((n) => qorPage.runs > n && !qorPage.restarting && qorPage.frames > 0, runsBefore,
+    {timeout: 20000});
+  await b.settle(page);
+  return page.evaluate(() => qorPage.runs);
+}
+
+// At the title and at the sign-in nothing is at stake: the switch starts the
+// game anew in the other language at once, without a reload, keeping this
+// tab's hold on the records. During a match the game goes on as it is, in
+// its language, and the next start speaks the new one.
+test('the language switch restarts the game at the title and the sign-in, never in a match', async () => {
+  const {page, errors, close} = await b.launch();
+  const shot = async () => {
+    await b.settle(page);
+    return crypto.createHash('sha256').update(await b.screen(page)).digest('hex');
+  };
+  const runs = () => page.evaluate(() => qorPage.runs);
+  try {
+    await page.goto(site.base + '?seed=11&lang=en');
+    const englishTitle = await shot();
+    await pressAll(page, ['Enter']);
+    const englishSignIn = await shot();
+    await page.goto(site.base + '?seed=11&lang=ru');
+    const russianTitle = await shot();
+    await pressAll(page, ['Enter']);
+    const russianSignIn = await shot();
+
+    await page.goto(site.base + '?seed=11');
+    await shot();
+    let n = await runs();
+    // At the title: English at once, the title shown anew.
+    await page.click('#lang');
+    n = await restarted(page, n);
+    assert.strictEqual(await shot(), englishTitle);
+    // At the sign-in: back to Russian at once, at the title again.
+    await pressAll(page, ['Enter']);
+    assert.strictEqual(await shot(), englishSignIn);
+    await page.click('#lang');
+    n = await restarted(page, n);
+    assert.strictEqual(await shot(), russianTitle);
+    await pressAll(page, ['Enter']);
+    assert.strictEqual(await shot(), russianSignIn);
+    assert.strictEqual(await lockHeld(page), true);
+    assert.ok(await page.locator('#again').isHidden());
+    assert.strictEqual(await page.textContent('#text'), '', 'no closing line between the runs');
+
+    // In a match: the page's words change, the game does not.
+    await pressAll(page, ['Enter']);
+    await page.keyboard.type('vas');
+    await pressAll(page, ['Enter']);
+    await page.keyboard.type('secret');
+    await pressAll(page, ['Enter', 'Enter', 'Enter']);
+    assert.strictEqual(await page.evaluate(() => qorPage.matchUnderWay), true);
+    const inMatch = await shot();
+    await page.click('#lang');
+    await page.waitForTimeout(500);
+    assert.strictEqual(await shot(), inMatch, 'the match goes on as it was');
+    assert.strictEqual(await runs(), n);
+    assert.strictEqual(await page.evaluate(() => document.documentElement.lang), 'en');
+    // The next start speaks English.
+    await page.reload();
+    assert.strictEqual(await shot(), englishTitle);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// A phone held upright: every button a finger's size, at least 44 CSS
+// pixels tall (and wide), and none names a key the phone does not have; the
+// keys the game's screens name (Esc, F1, ...) are what these buttons send.
+test('on a phone held upright every button is at least 44 px tall and none names a missing key', async () => {
+  const {page, errors, close} = await b.launch(b.PHONE_UPRIGHT);
+  try {
+    await page.goto(site.base + '?seed=11');
+    await b.settle(page);
+    const buttons = await page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((x) => x.offsetParent !== null)
+      .map((x) => {
+        const r = x.getBoundingClientRect();
+        return {label: x.innerText.replace(/\s+/g, ' ').trim(), h: r.height, w: r.width,
+          key: x.dataset.key || null, inView: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth};
+      }));
+    assert.ok(buttons.length >= 11, JSON.stringify(buttons));
+    for (const x of buttons) {
+      assert.ok(x.h >= 44 && x.w >= 44, `too small: ${JSON.stringify(x)}`);
+      assert.ok(x.inView, `off the screen: ${JSON.stringify(x)}`);
+      // A key the button does not send itself is one the user would have to press.
+      const named = x.label.match(/\b(F\d+|Esc|Alt|Enter)\b/g) || [];
+      const own = {Escape: 'Esc'}[x.key] || x.key;
+      assert.deepStrictEqual(named.filter((k) => k !== own), [], `names a key: ${JSON.stringify(x)}`);
+    }
+    assert.strictEqual(buttons.find((x) => x.label.startsWith('Во весь экран')).label, 'Во весь экран');
+    // The same page on a desktop names the key.
+    const desk = await b.launch();
+    try {
+      await desk.page.goto(site.base + '?seed=11');
+      await b.settle(desk.page);
+      assert.strictEqual((await desk.page.innerText('#fullscreen')).trim(), 'Во весь экран (F11)');
+    } finally {
+      await desk.close();
+    }
     assert.deepStrictEqual(errors, []);
   } finally {
     await close();
