@@ -12,8 +12,8 @@
 #include "opponent/seat.h"
 
 struct ExpertBudget {
-    int samples = 512;      // deals of the hidden cards each move is played out on
-    int proposals = 40000;  // at most this many drawn to find them
+    int samples = 768;      // deals of the hidden cards each move is played out on
+    int proposals = 60000;  // at most this many drawn to find them
 };
 
 class ExpertPolicy final : public Policy {
