@@ -367,11 +367,19 @@ void plan_menu() {
             }
             [[fallthrough]];
         default: {
-            // The highlight starts on the first item; up runs round from it.
+            // The arrows go from where the highlight is (the first item as
+            // the menu opens, or where the last walk left it) to the item
+            // that `item` steps down a round of the five older items lead
+            // to, down or up round the menu: the driver's walks land where
+            // they always have, and never on the level's line, so its
+            // matches stay the classic computer's and its traces as they
+            // were.
+            const int from = menu_highlight();
+            const int to = (from + static_cast<int>(item)) % MENU_LEVEL_ITEM;
             if (chance(2)) {
-                for (unsigned k = 0; k < item; ++k) key(keys::DOWN);
+                for (int k = 0; k < (to - from + MENU_ITEMS) % MENU_ITEMS; ++k) key(keys::DOWN);
             } else {
-                for (unsigned k = 0; k < (MENU_ITEMS - item) % MENU_ITEMS; ++k) key(keys::UP);
+                for (int k = 0; k < (from - to + MENU_ITEMS) % MENU_ITEMS; ++k) key(keys::UP);
             }
             key(chance(2) ? keys::ENTER : keys::SPACE);
             break;

@@ -100,11 +100,25 @@ void switch_level(int item) {
     mouse_show(1);
 }
 
+namespace {
+// The highlight of the innermost open menu; a menu opened from a window of
+// another one gives the outer one's back as it closes.
+int open_highlight = 0;
+struct HighlightScope {
+    int outer = open_highlight;
+    ~HighlightScope() { open_highlight = outer; }
+};
+}  // namespace
+
+int menu_highlight() { return open_highlight; }
+
 void Menu(int again) {
     WaitScope scope(Wait::Menu);
+    HighlightScope highlight_scope;
     Image saved;
     open_popup(MENU, saved);
-    int k = 0;
+    int& k = open_highlight;
+    k = 0;
     for (int i = 0; i < MENU_ITEMS; ++i) outtextxy(320, menu_item_y(i), label(i));
     highlight(k);
 

@@ -40,3 +40,6 @@ void OFsnd(int item);
 void switch_level(int item);
 // The level item's text for the globals as they are.
 const char* level_label();
+// The highlighted item of the menu open now (0 when none is), which the
+// arrows move from.
+int menu_highlight();
