@@ -371,7 +371,7 @@ void plan_menu() {
             if (chance(2)) {
                 for (unsigned k = 0; k < item; ++k) key(keys::DOWN);
             } else {
-                for (unsigned k = 0; k < (5 - item) % 5; ++k) key(keys::UP);
+                for (unsigned k = 0; k < (MENU_ITEMS - item) % MENU_ITEMS; ++k) key(keys::UP);
             }
             key(chance(2) ? keys::ENTER : keys::SPACE);
             break;

@@ -17,6 +17,7 @@
 #include "app/busy_window.h"
 #include "state/globals.h"
 #include "state/language.h"
+#include "state/level.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/startup.h"
@@ -162,8 +163,9 @@ void read_settings() {
         kept.file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (kept.file.empty()) return;
     kept.read = load_settings(kept.file, nullptr, &kept.found);
-    // The sound switch starts as it was left.
+    // The sound switch and the opponent start as they were left.
     SND = kept.read.sound ? 1 : 0;
+    if (kept.read.expert) choose_level(LEVEL_EXPERT);
 }
 
 // The settings file's warning (one line), in the language now chosen.
@@ -188,18 +190,19 @@ void choose_language(const std::vector<std::string>& args) {
 
 // The settings as the run leaves them. What the command line asked for one
 // run (--volume, --fullscreen, --no-sound) is not kept: only what the player
-// changed in the game, the sound switch (F3) and the window, counts, and the
-// language he chose (--lang).
+// changed in the game, the sound switch (F3), the opponent (the menu) and the
+// window, counts, and the language and opponent he chose (--lang, --opponent).
 // A file that could not be read at all (not a regular file, too large) may
 // be something else than settings: it is left as it is.
 void write_settings() {
     if (kept.file.empty() || kept.found == SettingsFound::Unreadable) return;
     Settings now = kept.read;
     now.sound = SND == 1;
+    // The level chosen last, by --opponent or in the menu.
+    now.expert = LEVEL_NEXT == LEVEL_EXPERT;
     // A language asked for on the command line is the player's choice from now on.
     if (std::optional<Lang> lang = lang_from_name(options.lang)) now.lang = *lang;
     // So is the computer asked for.
-    if (!options.opponent.empty()) now.expert = options.opponent == "expert";
     if (std::optional<plat::WindowPlace> place = plat::window_place()) {
         now.window = *place;
         // Full screen is the player's when he switched it in the window.
@@ -306,13 +309,13 @@ int run(int argc, char** argv) {
                          .c_str());
         return 2;
     }
+    if (std::optional<i16> level = level_from_name(options.opponent)) choose_level(*level);
     plat::set_mouse_absent(options.no_mouse);
     RUN.seed_given = options.seed_given;
     RUN.seed = options.seed;
     RUN.bot_matches = options.bot;
     RUN.bot_seed = options.bot_seed;
     RUN.bot_chaos = options.bot_chaos;
-    RUN.expert = options.opponent.empty() ? kept.read.expert : options.opponent == "expert";
     if (RUN.bot_matches > 0) start_bot();
 
     plat::BackendOptions bo;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "state/language.h"
+#include "state/level.h"
 #include "usage_text.h"
 
 namespace {
@@ -121,6 +122,12 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
                              "option --lang takes ru or en, not '%s'", out->lang.c_str());
         return false;
     }
+    // Outside the arena --opponent is the game's level: no random computer.
+    if (out->arena == 0 && !out->opponent.empty() && !level_from_name(out->opponent)) {
+        *error = lang_format("параметр --opponent принимает classic или expert, а не '%s'",
+                             "option --opponent takes classic or expert, not '%s'", out->opponent.c_str());
+        return false;
+    }
     if (out->bot_chaos && out->bot == 0) {
         *error = in_lang<std::string>("параметру --bot-chaos нужен --bot", "option --bot-chaos needs --bot");
         return false;
@@ -135,11 +142,6 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     if (out->arena == 0 && (!out->player.empty() || out->jobs != 0)) {
         *error = in_lang<std::string>("параметрам --player и --jobs нужен --arena",
                                       "options --player and --jobs need --arena");
-        return false;
-    }
-    if (out->arena == 0 && out->opponent == "random") {
-        *error = in_lang<std::string>("в игре параметр --opponent принимает classic или expert",
-                                      "in the game, option --opponent takes classic or expert");
         return false;
     }
     if (out->arena != 0 && (out->bot != 0 || !out->script.empty() || !out->record.empty() ||

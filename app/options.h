@@ -34,7 +34,9 @@ struct Options {
     bool bot_chaos = false;   // --bot-chaos: the driver also opens every window now and then
     long arena = 0;           // --arena N: matches between two policies, headless; 0: none
     std::string player;       // --player POLICY: the arena's human seat
-    std::string opponent;     // --opponent POLICY: the computer's seat
+    // --opponent: in a game the level (classic|expert), kept for later
+    // starts; in the arena the computer's seat's policy. Empty: not given.
+    std::string opponent;
     int jobs = 0;             // --jobs J: the arena's threads; 0: one per core
 };
 

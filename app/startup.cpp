@@ -2,18 +2,16 @@
 // that it registers.
 #include "app/startup.h"
 
-#include <memory>
-
 #include "state/globals.h"
+#include "state/level.h"
 #include "app/record.h"
 #include "state/run_options.h"
 #include "state/texts.h"
 #include "state/trace.h"
 #include "display/cards.h"
 #include "title/title.h"
-#include "engine/computer.h"
 #include "engine/deal.h"
-#include "expert/expert.h"
+#include "engine/hint.h"
 #include "rules/pack.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -49,6 +47,7 @@ void install_hooks() {
     HOOKS.top_ten = TopTen;
     HOOKS.exit = ExON;
     HOOKS.leave_after_scoring = leave_after_scoring;
+    HOOKS.hint = hint_cells;
 }
 
 void reset_game() {
@@ -57,15 +56,6 @@ void reset_game() {
     dos::reset();
     reset_waits();
     reset_deal();
-}
-
-void choose_computer(unsigned seed) {
-    // The expert's generator is its own, seeded from the game's seed, so the
-    // deals of a seed are the same whichever computer plays them.
-    static std::unique_ptr<ExpertPolicy> expert;
-    expert.reset();
-    if (RUN.expert) expert = std::make_unique<ExpertPolicy>(seed, OtherModel::Unknown);
-    set_computer_policy(expert.get());
 }
 
 void Begin() {
@@ -89,8 +79,10 @@ void Begin() {
 
     unsigned seed = start_seed();
     dos::srand(seed);
-    trace_start(seed, RUN.expert ? "expert" : nullptr);
-    choose_computer(seed);
+    RUN.game_seed = seed;
+    // The trace names the computer when the expert plays the first match.
+    trace_start(seed, LEVEL == LEVEL_EXPERT ? "expert" : nullptr);
+    level_named_in_trace(LEVEL);
     record_seed(seed);
 
     for (char* label : stored_labels(LANG)) Code(label);

@@ -1,11 +1,6 @@
 // What runs once before the first deal, and what runs at the end.
 #pragma once
 
-// The computer of this run: the expert when RUN.expert says so (its
-// generator seeded from `seed`), else the classic rules. Begin calls it
-// once the game's generator is seeded.
-void choose_computer(unsigned seed);
-
 // Begin runs once per run, before the main loop (app/main.cpp): the main
 // loop goes back only as far as the sign-in.
 void Begin();

@@ -3,6 +3,7 @@
 #include "engine/computer.h"
 
 #include "display/table.h"
+#include "engine/levels.h"
 #include "engine/trick.h"
 #include "opponent/seat.h"
 #include "rules/play.h"
@@ -12,14 +13,14 @@
 
 namespace {
 
-ClassicPolicy CLASSIC;
-Policy* POLICY = &CLASSIC;
+// Set by set_computer_policy; none: the level's.
+Policy* POLICY = nullptr;
 
 }  // namespace
 
-void set_computer_policy(Policy* policy) { POLICY = policy != nullptr ? policy : &CLASSIC; }
+void set_computer_policy(Policy* policy) { POLICY = policy; }
 
-Policy& computer_policy() { return *POLICY; }
+Policy& computer_policy() { return POLICY != nullptr ? *POLICY : level_policy(LEVEL); }
 
 void MyMove1() {
     // Narrowing the pointer's range pulls a pointer lying over the human's
@@ -28,7 +29,7 @@ void MyMove1() {
     mouse_window(9, 9, 630, 340);
 
     TableRef t = game_table();
-    const Move lead = POLICY->lead(seat_view(t, 1, true));
+    const Move lead = computer_policy().lead(seat_view(t, 1, true));
     lay_lead(t, 1, lead.laid, lead.kept);
 
     OutMy();
@@ -39,7 +40,7 @@ void MyMove1() {
 void MyMove2() {
     const int led = KMAX - OURK;
     TableRef t = game_table();
-    const Move answer = POLICY->answer(seat_view(t, 1, false));
+    const Move answer = computer_policy().answer(seat_view(t, 1, false));
     lay_answer(t, 1, answer.laid, answer.kept);
     const bool beats = answer_beats(YOURMOVE, MYMOVE, led, TRUMP);
 

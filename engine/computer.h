@@ -7,7 +7,7 @@ class Policy;
 void MyMove1();
 void MyMove2();
 
-// The policy that plays the computer's seat: the classic rules unless one is
-// set. The engine does not own it.
+// The policy that plays the computer's seat: the one set, else the one of
+// the level the match is played at (LEVEL). The engine does not own a set one.
 void set_computer_policy(Policy* policy);
 Policy& computer_policy();

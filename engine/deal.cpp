@@ -2,9 +2,11 @@
 // the booking of a match.
 #include "engine/deal.h"
 
+#include "state/level.h"
 #include "state/texts.h"
 #include "state/trace.h"
 #include "state/unwind.h"
+#include "display/level_label.h"
 #include "display/scoreboard.h"
 #include "display/table.h"
 #include "engine/computer.h"
@@ -44,6 +46,8 @@ void play_trick() {
 
 void play_deal() {
     Beginning();
+    // Cards are dealt from here on: a change of level waits for the next match.
+    match_under_way();
     do {
         Give();
         if (KMAX >= 3 && IfQorv() == 1) continue;  // the special hand was this trick
@@ -86,6 +90,7 @@ void book_match(bool tones) {
         }
     }
     clear_match(t);
+    match_ended();
     OutNN();
     trace_match_end(winner);
     OutputF();
@@ -146,6 +151,8 @@ void MainLoop() {
             OutBaseScore();
             OutNN();
             do {
+                begin_match_level();
+                OutLevel();
                 do {
                     play_deal();
                     deal_played();
@@ -154,6 +161,7 @@ void MainLoop() {
             } while (Continue() != 0);
         } catch (const BackToSignIn&) {
             // The change of player: the deal in progress is dropped.
+            match_ended();
         }
     }
 }

@@ -12,7 +12,7 @@
 // position, which the game's commands compare (bioskey(0) / 256).
 namespace scan {
 inline constexpr int ESC = 1, BACKSPACE = 14, TAB = 15, ENTER = 28, SPACE = 57;
-inline constexpr int Q = 16, Y = 21, A = 30, X = 45, N = 49;
+inline constexpr int Q = 16, Y = 21, A = 30, H = 35, X = 45, N = 49;
 inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
                      F9 = 67, F10 = 68, F11 = 0x85, F12 = 0x86;
 inline constexpr int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
@@ -30,7 +30,7 @@ inline constexpr std::uint16_t ESC = code(scan::ESC, 27), BACKSPACE = code(scan:
                                TAB = code(scan::TAB, 9), ENTER = code(scan::ENTER, 13),
                                SPACE = code(scan::SPACE, ' ');
 inline constexpr std::uint16_t Q = code(scan::Q, 'q'), Y = code(scan::Y, 'y'), A = code(scan::A, 'a'),
-                               X = code(scan::X, 'x'), N = code(scan::N, 'n');
+                               H = code(scan::H, 'h'), X = code(scan::X, 'x'), N = code(scan::N, 'n');
 inline constexpr std::uint16_t F1 = code(scan::F1, 0), F2 = code(scan::F2, 0), F3 = code(scan::F3, 0),
                                F4 = code(scan::F4, 0), F5 = code(scan::F5, 0), F6 = code(scan::F6, 0),
                                F7 = code(scan::F7, 0), F8 = code(scan::F8, 0), F9 = code(scan::F9, 0),

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "state/globals.h"
-#include "state/run_options.h"
 #include "state/texts.h"
 #include "state/trace.h"
 #include "display/scoreboard.h"
@@ -249,10 +248,5 @@ void Begin1() {
     outtextxy(572, 239, in_lang(T4, T4_EN));
     setcolor(14);
     outtextxy(574, 274, in_lang(T9, T9_EN));
-    // Which computer plays, when it is not the classic one.
-    if (RUN.expert) {
-        setcolor(3);
-        outtextxy(574, 330, EXPERT_LABEL);
-    }
     OutRating();
 }

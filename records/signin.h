@@ -13,8 +13,6 @@ constexpr int signin_row_y(int row) { return 103 + 14 * row; }
 inline constexpr auto SIGNIN_HEADER = words("         Имя            Игры   Победы  Рейтинг",
                                             "        Name           Games    Wins    Rating");
 inline constexpr auto SIGNIN_NEW_PLAYER = words("Новый игрок", "New player");
-// On the table, under the rating, while the expert plays the computer.
-inline constexpr auto EXPERT_LABEL = words("Эксперт", "Expert");
 inline constexpr auto SIGNIN_PROMPT = words("Кто Вы ?", "Who are you?");
 inline constexpr auto SIGNIN_ASK_NAME = words("Как Вас зовут ?", "What is your name?");
 inline constexpr auto SIGNIN_ASK_NEW_PASSWORD = words("Введите Ваш пароль", "Choose a password");

@@ -5,6 +5,7 @@
 // Their values are set by reset_globals, below.
 i16 MOUSE, SHOW, SEE, BEGIN, SND, ERROR;
 i16 MN, YN, MBS, YBS, RATING, KOEF, NUMBER;
+i16 LEVEL, LEVEL_NEXT, MATCH_ON;
 i16 MOVE, FIRSTMOVE, OURK, KOLVO, KMAX, TRUMP, MYSCORE, YOURSCORE;
 PackNode* PACK0;
 PackNode* PACK;
@@ -21,6 +22,7 @@ void reset_globals() {
     SND = 1;
     MN = YN = MBS = YBS = RATING = NUMBER = 0;
     KOEF = 1;
+    LEVEL = LEVEL_NEXT = MATCH_ON = 0;  // the classic computer
     MOVE = FIRSTMOVE = OURK = KOLVO = KMAX = TRUMP = MYSCORE = YOURSCORE = 0;
     PACK0 = PACK = nullptr;
     for (CardCell* cells : {MYMOVE, YOURMOVE, MYCARDS, YOURCARDS})

@@ -50,6 +50,11 @@ extern i16 MBS, YBS;  // matches won by the computer and by the human since sign
 extern i16 RATING;    // the signed-in player's running rating
 extern i16 KOEF;      // the stake multiplier of the next decided deal's penalty points (1 at start)
 extern i16 NUMBER;    // the place in REC at which OutputF last filed PLAYER
+// The opponent's level (state/level.h): LEVEL the one the match on the table
+// is played at, LEVEL_NEXT the one the player chose, which the next match
+// takes; MATCH_ON is 1 from the first cards dealt in a match to its end, while
+// a change of level must wait for the next match.
+extern i16 LEVEL, LEVEL_NEXT, MATCH_ON;
 // Deal state.
 extern i16 MOVE;       // who leads the trick: 0 the human, 1 the computer
 extern i16 FIRSTMOVE;  // who leads the next deal: 0 the human, 1 the computer

@@ -10,7 +10,7 @@ struct RunOptions {
     int bot_matches = 0;      // --bot N: 0 when a person plays
     unsigned bot_seed = 1;    // --bot-seed
     bool bot_chaos = false;   // --bot-chaos
-    bool expert = false;      // the computer plays as the expert (--opponent expert, or as kept)
+    unsigned game_seed = 0;   // the seed the game's generator started from, given or taken from the clock
 };
 
 extern RunOptions RUN;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "state/level.h"
 #include "platform/bounded_read.h"
 #include "platform/put_file.h"
 #include "platform/write_all.h"

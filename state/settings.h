@@ -1,6 +1,6 @@
 // The player's settings, kept from one run to the next in a small text file
-// of `key = value` lines: the sound switch (F3), the volume, the language
-// and the window's size, place and full screen. The game itself keeps nothing of the kind;
+// of `key = value` lines: the sound switch (F3), the volume, the language,
+// the opponent's level and the window's size, place and full screen. The game itself keeps nothing of the kind;
 // the file only saves the player setting them again at every start.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "state/globals.h"
 #include "state/language.h"
 #include "platform/window_place.h"
 

@@ -202,6 +202,10 @@ void trace_start(unsigned seed, const char* computer) {
     else Line("start").num("seed", static_cast<long>(seed)).str("computer", computer).write();
 }
 
+void trace_computer(const char* computer) {
+    if (out.is_open()) Line("computer").str("computer", computer).write();
+}
+
 void trace_shuffle() {
     if (out.is_open()) out.put(trace_line::shuffle(PACK0));
 }

@@ -15,6 +15,9 @@ bool trace_on();
 // `computer` names the policy playing the computer's seat when it is not
 // the classic one ("expert"); the classic one is not named.
 void trace_start(unsigned seed, const char* computer = nullptr);
+// The computer that plays from here on, when it is not the one the trace
+// named last (at its start, or by this event): "classic" or "expert".
+void trace_computer(const char* computer);
 void trace_shuffle();                                   // the pack from PACK0
 void trace_signin(bool is_new, int place);              // place -1: none
 void trace_deal_start();

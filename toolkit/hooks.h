@@ -17,6 +17,9 @@ struct Hooks {
     void (*exit)(int mode);         // ExON: F10
     // leave_after_scoring (engine/deal.h).
     int (*leave_after_scoring)();
+    // hint_cells (engine/hint.h): the cells of the human's hand the expert
+    // would play now, as bits (bit i: cell i); 0 when there is no hint.
+    unsigned (*hint)();
 };
 
 extern Hooks HOOKS;

@@ -1,6 +1,6 @@
 // The human's choice of cards from his hand: the marker under a card, the
-// overlay over each taken card, the hot-key windows over the table and the
-// hidden key that shows the computer's hand. The callers judge the pick.
+// overlay over each taken card, the hint (H), the hot-key windows over the
+// table and the hidden key that shows the computer's hand. The callers judge the pick.
 #include "ui/select.h"
 
 #include "state/globals.h"
@@ -28,6 +28,28 @@ void remove_marker(int i) {
     // A window opened meanwhile may have left another fill behind.
     setfillstyle(SOLID_FILL, TABLE_COLOUR);
     bar(marker_x(i), 320, marker_x(i) + 30, 330);
+}
+
+// Takes card i into the pick with its overlay, or puts it back.
+void toggle(int i) {
+    if (YOURMOVE[i].rank == -1) {
+        putimage(hand_x(i), YOUR_ROW, RCARD, AND_PUT);
+        YOURMOVE[i] = YOURCARDS[i];
+    } else {
+        OutCard(static_cast<i16>(hand_x(i)), YOUR_ROW, YOURCARDS[i].suit, YOURCARDS[i].rank);
+        YOURMOVE[i].rank = -1;
+    }
+}
+
+// The hint: the pick becomes the cards the expert would play, taken as
+// Space takes them, so the player sees them marked and may confirm them or
+// change them; nothing is laid until he confirms.
+void take_hint() {
+    const unsigned cells = HOOKS.hint ? HOOKS.hint() : 0;
+    if (cells == 0) return;
+    mouse_show(0);
+    for (int k = 0; k < KMAX; ++k)
+        if (((cells >> k) & 1u) != (YOURMOVE[k].rank != -1 ? 1u : 0u)) toggle(k);
 }
 
 bool anything_taken() {
@@ -71,6 +93,8 @@ void YouInput() {
         if (scan == scan::F3) HOOKS.sound(0);
         if (scan == scan::F4) HOOKS.top_ten(0);
         if (scan == scan::F10) HOOKS.exit(0);
+        // With one possible pick there is nothing to hint at.
+        if (scan == scan::H && OURK != 0 && KMAX != 1) take_hint();
         if (scan == scan::LEFT || scan == scan::RIGHT) {
             mouse_show(0);
             remove_marker(i);
@@ -98,13 +122,7 @@ void YouInput() {
 
         if (scan == scan::SPACE) {
             mouse_show(0);
-            if (YOURMOVE[i].rank == -1) {
-                putimage(hand_x(i), YOUR_ROW, RCARD, AND_PUT);
-                YOURMOVE[i] = YOURCARDS[i];
-            } else {
-                OutCard(static_cast<i16>(hand_x(i)), YOUR_ROW, YOURCARDS[i].suit, YOURCARDS[i].rank);
-                YOURMOVE[i].rank = -1;
-            }
+            toggle(i);
         }
 
         if (click == 1 && y < 249) scan = scan::ENTER;

@@ -41,13 +41,20 @@
   }
   function lang() { return LANGS.indexOf(settings.lang) >= 0 ? settings.lang : 'ru'; }
   args.push('--lang', lang());
+  // The opponent's level, kept like the language: the program takes it at
+  // its start.
+  var LEVELS = ['classic', 'expert'];
+  function level() { return LEVELS.indexOf(settings.opponent) >= 0 ? settings.opponent : 'classic'; }
+  args.push('--opponent', level());
   var TEXTS = {
     ru: {title: 'Qor — карточная игра', menu: 'Меню', help: 'Помощь', player: 'Игрок', sound: 'Звук',
-      topTen: 'Десятка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
+      topTen: 'Десятка', hint: 'Подсказка', leave: 'Выход', yes: 'Да', no: 'Нет', keyboard: 'Текст', again: 'Играть снова',
       startHere: 'Начать игру здесь', fullScreen: 'Во весь экран', volume: 'Громкость',
       typeLabel: 'Текст для игры', other: 'English', otherLang: 'en',
       otherTitle: 'The language of the page and of the game: the game takes it at once, or at its next start ' +
         'during a match',
+      classic: 'Противник: обычный', expert: 'Противник: эксперт',
+      levelTitle: 'Противник: на заставке и при входе сразу, во время партии со следующего запуска',
       busyTitle: 'Игра уже открыта в другой вкладке',
       busyWhy: 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
         'только в одной из них. Играйте в той вкладке; когда вы закроете её или выйдете там из игры, ' +
@@ -58,10 +65,12 @@
         '(так бывает в приватном окне). Освободите место или разрешите этому сайту хранить данные; ' +
         'следующая партия попробует сохранить их снова.'},
     en: {title: 'Qor — a card game', menu: 'Menu', help: 'Help', player: 'Player', sound: 'Sound',
-      topTen: 'Top ten', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
+      topTen: 'Top ten', hint: 'Hint', leave: 'Leave', yes: 'Yes', no: 'No', keyboard: 'Text', again: 'Play again',
       startHere: 'Start the game here', fullScreen: 'Full screen', volume: 'Volume',
       typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
       otherTitle: 'Язык страницы и игры: игра переходит на него сразу, а во время партии со следующего запуска',
+      classic: 'Opponent: classic', expert: 'Opponent: expert',
+      levelTitle: 'The opponent: at once at the title and the sign-in, during a match from the next start',
       busyTitle: 'The game is already open in another tab',
       busyWhy: 'All tabs of this site share one table of records, so the game can be played in ' +
         'only one of them. Play in that tab; once you close it or leave the game there, a button ' +
@@ -88,6 +97,9 @@
     other.textContent = text('other');
     other.lang = text('otherLang');
     other.title = text('otherTitle');
+    var opponent = document.getElementById('opponent');
+    opponent.textContent = text(level());
+    opponent.title = text('levelTitle');
   }
 
   function volume() {
@@ -438,6 +450,17 @@
     settings.lang = text('otherLang');
     saveSettings();
     args[args.indexOf('--lang') + 1] = lang();
+    showTexts();
+    page.restart();
+    e.currentTarget.blur();
+  });
+  // The other computer, kept, taken as the language is: at once at the
+  // title or the sign-in, else at the next start (the menu's last line
+  // switches it within a game).
+  document.getElementById('opponent').addEventListener('click', function(e) {
+    settings.opponent = level() === 'expert' ? 'classic' : 'expert';
+    saveSettings();
+    args[args.indexOf('--opponent') + 1] = level();
     showTexts();
     page.restart();
     e.currentTarget.blur();

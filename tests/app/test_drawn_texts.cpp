@@ -34,7 +34,8 @@
 #include "app/startup.h"
 #include "state/texts.h"
 #include "display/cards.h"
-#include "engine/computer.h"
+#include "display/level_label.h"
+#include "state/level.h"
 #include "engine/continue.h"
 #include "engine/deal.h"
 #include "rules/pack.h"
@@ -357,9 +358,6 @@ void shot_of_new_wait() {
 // help's pages at random, never as far as the last: the first help window
 // is turned to its last page before the driver takes over.
 bool noting_bot() {
-    // The table shows the expert's label (RUN.expert), while the classic
-    // rules keep playing the computer, so the tour takes its usual path.
-    set_computer_policy(nullptr);
     shot_of_new_wait();
     waits_seen.insert(WAITING);
     if (WAITING == Wait::Help && help_pages_to_turn > 0) {
@@ -414,7 +412,6 @@ TourRun play_tour(Lang lang) {
         RUN.bot_matches = 3;
         RUN.bot_seed = 29;
         RUN.bot_chaos = true;
-        RUN.expert = true;
         start_bot();
         bot = plat::feeder();
         waits_seen.clear();
@@ -436,7 +433,6 @@ TourRun play_tour(Lang lang) {
     }
     for (auto& [label, bytes] : stored) std::memcpy(label, bytes.c_str(), bytes.size() + 1);
     RUN = run;
-    set_computer_policy(nullptr);
     LANG = Lang::Ru;
     startup_test::reset_state();
     return out;
@@ -568,7 +564,11 @@ const std::vector<Place>& places() {
             {"human's trick", stored_forms(T7, T7_EN), SMALL, 5, CENTRE, 304, 224, {191, 210, 530, 249}},
             {"computer's trick", stored_forms(T8, T8_EN), SMALL, 5, CENTRE, 304, 104, {191, 85, 530, 112}},
             {"rating caption", stored_forms(T9, T9_EN), SMALL, 5, CENTRE, 574, 274, {531, 263, 638, 284}},
-            {"expert label", EXPERT_LABEL.forms(), SMALL, 5, CENTRE, 574, 330, {531, 300, 638, 348}},
+            // The opponent's label, in the corner below the rating (to y 295).
+            {"level: classic", LEVEL_LABEL_CLASSIC.forms(), SMALL, 4, CENTRE, LEVEL_LABEL_X, LEVEL_LABEL_Y,
+             {LEVEL_LABEL_LEFT, LEVEL_LABEL_TOP, LEVEL_LABEL_RIGHT, LEVEL_LABEL_BOTTOM}},
+            {"level: expert", LEVEL_LABEL_EXPERT.forms(), SMALL, 4, CENTRE, LEVEL_LABEL_X, LEVEL_LABEL_Y,
+             {LEVEL_LABEL_LEFT, LEVEL_LABEL_TOP, LEVEL_LABEL_RIGHT, LEVEL_LABEL_BOTTOM}},
             {"exit query", stored_forms(T10, T10_EN), SMALL, 5, CENTRE, 320, 174, inside(EXIT_QUERY)},
             // The title screen, within its frames: the top line above the
             // scattered pack (from y 60), the bottom line below it (to y
@@ -628,6 +628,13 @@ const std::vector<Place>& places() {
             v.push_back({items[k].first, items[k].second, SMALL, 5, CENTRE, 320, menu_item_y(item),
                          bar1_at(menu_bar_y(item)), 1});
         }
+        // The level's line has no hot key.
+        const std::pair<const char*, TextForms> levels[] = {
+            {"menu: classic", MENU_LEVEL_CLASSIC.forms()}, {"menu: expert", MENU_LEVEL_EXPERT.forms()},
+            {"menu: next classic", MENU_NEXT_CLASSIC.forms()}, {"menu: next expert", MENU_NEXT_EXPERT.forms()}};
+        for (const auto& [what, forms] : levels)
+            v.push_back({what, forms, SMALL, 5, CENTRE, 320, menu_item_y(MENU_LEVEL_ITEM),
+                         bar1_at(menu_bar_y(MENU_LEVEL_ITEM))});
         return v;
     }();
     return list;
@@ -897,6 +904,13 @@ std::vector<DrawnText> draw_rare_windows(Lang lang) {
     std::memcpy(PLAYER.name, "Tester              ", 21);
     PLAYER.games = 1;
     EXPECT_EQ(OutputF(), 0) << "the save was to fail";
+    // The level's switch at the levels the self-play run never plays: its
+    // line in the menu and the table's label (no item highlighted).
+    for (auto [level, under_way] : {std::pair{LEVEL_CLASSIC, 0}, {LEVEL_EXPERT, 1}, {LEVEL_CLASSIC, 1}}) {
+        LEVEL = LEVEL_NEXT = level;
+        MATCH_ON = static_cast<i16>(under_way);
+        switch_level(-1);
+    }
     closegraph();
     show_directory_in_use("/home/player/qor");
     show_file_refused("qor.sav", "Permission denied");

@@ -1,5 +1,6 @@
 // The player's settings file: what each text gives, what is passed over and
 // told, the round trip through the file, and where the file lives.
+#include "state/level.h"
 #include "state/settings.h"
 
 #include <gtest/gtest.h>

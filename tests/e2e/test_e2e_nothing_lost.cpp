@@ -265,9 +265,9 @@ TEST(SharedSettings, EachGameKeepsWhatTheOtherChanged) {
     fs::create_symlink(shared / "real" / "settings", shared / "settings");
     const std::string settings = (shared / "settings").string();
 
-    // The first game, asked for English, held at its first save.
+    // The first game, asked for English and the expert, held at its first save.
     Child first = spawn({QOR_TEST_PROGRAM, "--headless", "--dir", a.string(), "--bot", "1", "--lang", "en",
-                         "--settings", settings},
+                         "--opponent", "expert", "--settings", settings},
                         a, {"QOR_TEST_SAVE_STOP=1"});
     ASSERT_TRUE(wait_stopped(first));
     // The second switches the sound off (F3) and ends first.
@@ -283,6 +283,7 @@ TEST(SharedSettings, EachGameKeepsWhatTheOtherChanged) {
     const std::string kept = read(shared / "real" / "settings");
     EXPECT_NE(kept.find("\nsound = off\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nlang = en\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nopponent = expert\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nvolume = 35\n"), std::string::npos) << kept;
     EXPECT_TRUE(fs::is_symlink(shared / "settings")) << "the link was replaced by a file";
 }

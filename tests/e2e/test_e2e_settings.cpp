@@ -113,6 +113,27 @@ TEST(Settings, TheComputerChosenIsKeptForTheNextStarts) {
     EXPECT_NE(a, b);
 }
 
+// The menu's line switches the computer and is kept too; switched before
+// the match's first cards it holds at once, and the trace names it.
+TEST(Settings, TheComputerSwitchedInTheMenuIsKept) {
+    fs::path dir = game_dir();
+    script(dir, "menu.txt",
+           "seed 1\nkey Enter\nkey Enter\ntext Vasya\nkey Enter\ntext secret\nkey Enter\nkey Enter\n"
+           "key Esc\nkey Up\nkey Enter\nkey Esc\nkey Enter\nkey Space\nkey Enter\nkey F10\nkey y\n");
+    const char* kept[] = {"expert", "(none)", "expert"};
+    for (const char* want : kept) {
+        Result r = qor(dir, {"--script", "menu.txt", "--settings", "settings", "--trace", "t.jsonl"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_of(read(dir / "settings"), "opponent"), want);
+        Result check = run({QOR_TRACECHECK, (dir / "t.jsonl").string()}, dir);
+        EXPECT_EQ(check.status, 0) << check.err;
+        const std::string trace = read(dir / "t.jsonl");
+        const std::string named = std::string("{\"ev\":\"computer\",\"computer\":\"") +
+                                  (std::string(want) == "expert" ? "expert" : "classic") + "\"}";
+        EXPECT_NE(trace.find(named), std::string::npos) << trace.substr(0, 2000);
+    }
+}
+
 // Headless runs and self-play are reproducible: the player's own settings
 // are neither read nor written, whatever HOME and XDG_CONFIG_HOME say.
 TEST(Settings, HeadlessRunsAndSelfPlayNeverTouchThePlayersSettings) {

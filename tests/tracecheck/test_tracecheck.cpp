@@ -62,6 +62,37 @@ TEST(TraceCheck, AnotherComputerIsHeldToTheRulesAlone) {
     EXPECT_NE(f->rule.find("points"), std::string::npos) << f->rule;
 }
 
+// The computer named again as a deal starts (the player switched it): from
+// there the expert is held to the rules alone; named anywhere else, or as
+// a computer the game has not, the trace is refused.
+TEST(TraceCheck, TheComputerNamedAtADealsStartHoldsFromThere) {
+    const std::string expert = R"({"ev":"computer","computer":"expert"})";
+    Lines lines = load();
+    lines.insert(lines.begin() + 5, expert);
+    edit(lines, 9, "[[6,1]]", "[[3,1]]");
+    auto f = tracecheck::check_text(join(lines));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->line, 10) << f->rule;  // the points, as above: the answer itself passed
+
+    struct Case {
+        int at;  // the line (from 0) it is put before
+        std::string event;
+        const char* rule;
+    };
+    const Case refused[] = {
+        {6, expert, "start of a deal"},                              // after the give
+        {5, R"({"ev":"computer","computer":"random"})", "neither"},  // no such computer
+    };
+    for (const Case& c : refused) {
+        Lines l = load();
+        l.insert(l.begin() + c.at, c.event);
+        auto g = tracecheck::check_text(join(l));
+        ASSERT_TRUE(g) << c.event;
+        EXPECT_EQ(g->line, c.at + 1) << g->rule;
+        EXPECT_NE(g->rule.find(c.rule), std::string::npos) << g->rule;
+    }
+}
+
 struct Broken {
     const char* name;
     std::function<void(Lines&)> change;

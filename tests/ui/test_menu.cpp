@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "display/level_label.h"
 #include "state/globals.h"
+#include "state/level.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/menu.h"
 #include "toolkit/wait.h"
@@ -16,13 +18,13 @@ namespace {
 
 using namespace win_test;
 
-constexpr int L = 220, T = 126, R = 418, B = 219;
+constexpr int L = MENU.l, T = MENU.t, R = MENU.r, B = MENU.b;
 
 // Items whose line carries the highlight: XOR with colour 7 turns the fill
 // (14) into 9, so a highlighted line keeps no pixel of the fill.
 unsigned highlighted() {
     unsigned mask = 0;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < MENU_ITEMS; ++k) {
         const int top = menu_bar_y(k);
         if (count(232, top, 407, top + 13, 14) == 0 && count(232, top, 407, top + 13, 9) > 0)
             mask |= 1u << k;
@@ -53,9 +55,9 @@ TEST_F(Menu, UpOnTheFirstItemWrapsToTheLastAndDownBack) {
                EXPECT_EQ(highlighted(), 1u << 0);
                shot("menu");
            }),
-           key(UP), look([] { EXPECT_EQ(highlighted(), 1u << 4); }), key(DOWN),
+           key(UP), look([] { EXPECT_EQ(highlighted(), 1u << MENU_LEVEL_ITEM); }), key(DOWN),
            look([] { EXPECT_EQ(highlighted(), 1u << 0); }), key(UP), key(UP),
-           look([] { EXPECT_EQ(highlighted(), 1u << 3); }), key(ESC),
+           look([] { EXPECT_EQ(highlighted(), 1u << 4); }), key(ESC),
            look([&] {
                EXPECT_EQ(WAITING, Wait::Getch);
                EXPECT_TRUE(screen_now() == before);
@@ -110,10 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuSound, ::testing::Values(0, 2, 3),
 // and the menu is there again, unchanged, once it closes.
 class MenuRuns : public Menu, public ::testing::WithParamInterface<std::uint16_t> {};
 
-TEST_P(MenuRuns, TheLastItemAsksAndANoReturnsToTheOpenMenu) {
+TEST_P(MenuRuns, TheExitItemAsksAndANoReturnsToTheOpenMenu) {
     const Pixels before = screen_now();
     Pixels menu;
-    steps({key(ESC), key(UP), look([&] { menu = area(L, T, R, B); }), key(GetParam()),
+    steps({key(ESC), key(UP), key(UP), look([&] { menu = area(L, T, R, B); }), key(GetParam()),
            look([] {
                EXPECT_EQ(WAITING, Wait::ExitQuery);
                shot("menu_exit_query");
@@ -224,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"LeftClickLeftOfTheBox", click(218, 170), true},
                       CloseCase{"LeftClickRightOfTheBox", click(418, 170), true},
                       CloseCase{"LeftClickAboveTheBox", click(320, 124), true},
-                      CloseCase{"LeftClickBelowTheBox", click(320, 219), true},
+                      CloseCase{"LeftClickBelowTheBox", click(320, 233), true},
                       CloseCase{"LeftClickOnTheTopLeftOfTheBox", click(219, 125), false},
                       CloseCase{"LeftClickLeftOfTheItems", click(231, 170), false},
                       CloseCase{"LeftClickRightOfTheItems", click(407, 170), false},
                       CloseCase{"LeftClickAboveTheItems", click(320, 136), false},
-                      CloseCase{"LeftClickBelowTheItems", click(320, 206), false},
+                      CloseCase{"LeftClickBelowTheItems", click(320, 220), false},
                       CloseCase{"AnotherKey", {key(keys::X)}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -244,5 +246,59 @@ TEST_F(Menu, OpenedByARightClickThePauseGoesOnAfterIt) {
     EXPECT_EQ(steps_left(), 0);
     EXPECT_TRUE(screen_now() == before);
 }
+
+}  // namespace
+
+namespace {
+
+// The level's line: Enter on it switches the level chosen. With no card of
+// the match dealt the match on the table takes it at once and the table's
+// label changes; once the match is under way it waits for the next match,
+// the line says so and the label stays; switching back undoes it.
+struct LevelCase {
+    const char* name;
+    i16 under_way;
+    i16 start;
+    i16 playing_after;
+    const char* line_after;
+};
+
+class MenuLevel : public Menu, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(MenuLevel, TheLineSwitchesTheLevelAtOnceOnlyBeforeTheMatchIsUnderWay) {
+    const LevelCase& c = GetParam();
+    LEVEL = LEVEL_NEXT = c.start;
+    MATCH_ON = c.under_way;
+    OutLevel();
+    const Pixels label = area(LEVEL_LABEL_LEFT, LEVEL_LABEL_TOP, LEVEL_LABEL_RIGHT, LEVEL_LABEL_BOTTOM);
+    const i16 other = c.start == LEVEL_EXPERT ? LEVEL_CLASSIC : LEVEL_EXPERT;
+    steps({key(ESC), key(UP), key(ENTER), look([&] {
+               EXPECT_EQ(LEVEL_NEXT, other);
+               EXPECT_EQ(LEVEL, c.playing_after);
+               EXPECT_STREQ(level_label(), c.line_after);
+               EXPECT_EQ(highlighted(), 1u << MENU_LEVEL_ITEM);
+               const bool relabelled =
+                   !(area(LEVEL_LABEL_LEFT, LEVEL_LABEL_TOP, LEVEL_LABEL_RIGHT, LEVEL_LABEL_BOTTOM) == label);
+               EXPECT_EQ(relabelled, c.playing_after != c.start);
+               shot(std::string("menu_level_") + c.name);
+           }),
+           key(ENTER), look([&] {
+               EXPECT_EQ(LEVEL_NEXT, c.start);
+               EXPECT_EQ(LEVEL, c.start);
+               EXPECT_TRUE(area(LEVEL_LABEL_LEFT, LEVEL_LABEL_TOP, LEVEL_LABEL_RIGHT, LEVEL_LABEL_BOTTOM) ==
+                           label);
+           }),
+           key(ESC), key(keys::X)});
+    getch();
+    EXPECT_EQ(steps_left(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuLevel,
+    ::testing::Values(LevelCase{"BeforeTheDeal", 0, LEVEL_CLASSIC, LEVEL_EXPERT, MENU_LEVEL_EXPERT.c_str()},
+                      LevelCase{"BeforeTheDealBack", 0, LEVEL_EXPERT, LEVEL_CLASSIC, MENU_LEVEL_CLASSIC.c_str()},
+                      LevelCase{"UnderWay", 1, LEVEL_CLASSIC, LEVEL_CLASSIC, MENU_NEXT_EXPERT.c_str()},
+                      LevelCase{"UnderWayBack", 1, LEVEL_EXPERT, LEVEL_EXPERT, MENU_NEXT_CLASSIC.c_str()}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -713,7 +713,14 @@ struct Checker::State {
         else if (e == "records") records(ev);
         else if (e == "continue") continue_(ev);
         else if (e == "player_change") player_change(ev);
-        else if (e == "arena") arena_start(ev);
+        else if (e == "computer") {
+            // Which computer plays from here on: named as a match's first
+            // deal starts, before its first cards are dealt.
+            require(last_ev == "deal_start", "the computer changes elsewhere than at the start of a deal");
+            const std::string who = text(ev, "computer");
+            require(who == "classic" || who == "expert", "the computer is neither classic nor expert");
+            classic_computer = who == "classic";
+        } else if (e == "arena") arena_start(ev);
         else if (e == "match_start") match_start(ev);
         else if (e == "exit") {
             require(next != Next::MatchEnd, "the exit after a match's last deal without booking the match");

@@ -1,0 +1,44 @@
+#include "engine/levels.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "expert/expert.h"
+#include "opponent/seat.h"
+#include "state/level.h"
+#include "state/run_options.h"
+
+namespace {
+
+// Each expert's own generator, from the game's seed but apart from rand(),
+// so that the deals of a seed are the same at either level and with or
+// without hints.
+std::uint64_t expert_seed(std::uint64_t salt) {
+    std::uint64_t x = (std::uint64_t{RUN.game_seed} << 8) ^ salt;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return x;
+}
+
+}  // namespace
+
+Policy& expert_policy() {
+    static ExpertPolicy policy(expert_seed(1), OtherModel::Unknown);
+    return policy;
+}
+
+Policy& hint_policy() {
+    // One for each kind of computer the hints may face, made when first asked.
+    static std::unique_ptr<ExpertPolicy> against[2];
+    const int k = LEVEL == LEVEL_EXPERT ? 1 : 0;
+    if (!against[k])
+        against[k] = std::make_unique<ExpertPolicy>(expert_seed(2 + static_cast<std::uint64_t>(k)),
+                                                    k == 0 ? OtherModel::Classic : OtherModel::Unknown);
+    return *against[k];
+}
+
+Policy& level_policy(i16 level) {
+    static ClassicPolicy classic;
+    return level == LEVEL_EXPERT ? expert_policy() : classic;
+}
