@@ -56,9 +56,10 @@ double worth(const TableRef& t, int seat) {
     return match_value(own, other, t.koef) + 1e-3 * (own_points - other_points);
 }
 
-// Once the pack is out nothing is hidden but the order of the other hand,
-// and the classic rules have no chance in them: the rest of the deal is
-// searched whole, this seat taking its best move at every turn.
+// Near the end of the pack little is hidden but the order of the other hand
+// and of the last cards to deal, and the classic rules have no chance in
+// them: the rest of the deal is searched whole on each arrangement, this
+// seat taking its best move at every turn.
 class Endgame {
 public:
     explicit Endgame(int me) : me_(me) {}
@@ -70,7 +71,7 @@ public:
             score_deal(t);
             return worth(t, me_);
         }
-        (void)deal_pairs(t);  // the pack is out: sets kmax alone
+        (void)deal_pairs(t);  // the last cards of the pack, if any; sets kmax
         if (t.kmax >= 3) {
             const QorvPlay q = find_qorv(t);
             if (q.code != 0) {
@@ -129,6 +130,18 @@ bool same_hand(const CardSet& a, const CardSet& b) {
     return true;
 }
 
+bool same_arrangement(const Hidden& a, const Hidden& b) {
+    if (a.pack_n != b.pack_n || !same_hand(a.other, b.other)) return false;
+    for (int i = 0; i < a.pack_n; ++i)
+        if (a.pack[i].rank != b.pack[i].rank || a.pack[i].suit != b.pack[i].suit) return false;
+    return true;
+}
+
+// With this many cards or fewer left in the pack the rest of the deal is
+// searched on each arrangement instead of played out by the classic rules:
+// one more give, so the tree stays small.
+constexpr int SEARCH_PACK = 2;
+
 }  // namespace
 
 int lead_candidates(const SeatView& v, Move* out) {
@@ -180,23 +193,22 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
 
     double total[MAX_CANDIDATES] = {};
     TableData d;
-    if (v.kolvo == 0 && other_ == OtherModel::Classic && belief_.kept > 0) {
-        // Each order of the other hand once, weighted by how often it was drawn.
-        std::vector<std::pair<CardSet, int>> orders;
+    if (v.kolvo <= SEARCH_PACK && other_ == OtherModel::Classic && belief_.kept > 0) {
+        // Each arrangement (the other hand's order, the pack's) once,
+        // weighted by how often it was drawn.
+        std::vector<std::pair<Hidden, int>> orders;
         for (const Hidden& h : belief_.hidden) {
             bool found = false;
-            for (auto& [hand, times] : orders)
-                if (same_hand(hand, h.other)) {
+            for (auto& [seen, times] : orders)
+                if (same_arrangement(seen, h)) {
                     ++times;
                     found = true;
                     break;
                 }
-            if (!found) orders.emplace_back(h.other, 1);
+            if (!found) orders.emplace_back(h, 1);
         }
         Endgame search(me);
-        for (const auto& [hand, times] : orders) {
-            Hidden h{};
-            h.other = hand;
+        for (const auto& [h, times] : orders) {
             for (int k = 0; k < count; ++k) {
                 set_table(d, v, h);
                 TableRef t = d.table();
