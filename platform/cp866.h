@@ -19,6 +19,8 @@ int from_unicode(char32_t ch);
 std::string to_utf8(std::string_view cp866_bytes);
 std::string from_utf8(std::string_view utf8, bool* ok = nullptr);
 
+// The UTF-8 bytes of one Unicode character.
+std::string utf8_of(char32_t ch);
 // Decodes one UTF-8 character at s[i], advancing i; U+FFFD for broken input.
 char32_t next_utf8(std::string_view s, std::size_t& i);
 

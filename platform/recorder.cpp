@@ -81,20 +81,6 @@ const std::map<std::uint16_t, std::string>& names() {
     return table;
 }
 
-std::string utf8_of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // `text C` for a printable character that the script reads back as itself.
 bool text_of(std::uint8_t ch, std::string* command) {
@@ -181,7 +167,7 @@ std::string key_command(std::uint16_t code) {
     if (auto it = names().find(code); it != names().end()) return "key " + it->second;
     if (scan == 0) return ch ? "alt " + std::to_string(ch) : "# key code 0x0000 has no command";
     // A letter typed that the game keeps as two: the script types it again.
-    if (const char32_t typed = plat::pair_char(code)) return "text " + utf8_of(typed);
+    if (const char32_t typed = plat::pair_char(code)) return "text " + cp866::utf8_of(typed);
     std::string text;
     if (keys::for_char(ch) == code && text_of(ch, &text)) return text;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/handover.h"
 #include "platform/key_translator.h"
@@ -102,27 +103,6 @@ struct Audio final : Speaker {
     }
 };
 
-// The UTF-8 bytes of one Unicode character.
-std::string utf8_of(std::uint32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 class Events final : public Input {
 public:
     PageClock* clock = nullptr;
@@ -199,7 +179,7 @@ private:
             case KEY_DOWN:
                 // The page sends the key translator's own modifier bits.
                 keys_.key_down(e[1], static_cast<unsigned>(e[2]), e[3] != 0, now);
-                if (e[4] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[4])), now);
+                if (e[4] > 0) keys_.text(cp866::utf8_of(static_cast<char32_t>(e[4])), now);
                 handover::keys(keys_);
                 break;
             case KEY_UP:
@@ -217,7 +197,7 @@ private:
                 break;
             case TEXT:
                 // Each character gets the key that carries it, as typed text does.
-                if (e[1] > 0) keys_.text(utf8_of(static_cast<std::uint32_t>(e[1])), now);
+                if (e[1] > 0) keys_.text(cp866::utf8_of(static_cast<char32_t>(e[1])), now);
                 handover::keys(keys_);
                 break;
             case RESTART:
