@@ -34,6 +34,9 @@ int failed_saves = 0;
 // The table not in REC, and the level whose table REC holds.
 PlayerRecord other_table[10];
 i16 table_level = LEVEL_CLASSIC;
+// False while the sign-in is up: nobody's record is out of the table then,
+// and PLAYER is the last player's, which must not move.
+bool player_signed_in = false;
 
 const RecordsPair& pair_of(i16 level) {
     return level == LEVEL_EXPERT ? EXPERT_RECORDS : CLASSIC_RECORDS;
@@ -120,14 +123,20 @@ void InputF() {
     std::memcpy(REC, table, sizeof table);
     std::memcpy(other_table, expert, sizeof expert);
     table_level = LEVEL_CLASSIC;
+    player_signed_in = false;
 }
 
 void show_table_of(i16 level) {
+    player_signed_in = false;
     if (level != table_level) swap_tables();
 }
 
+void player_signed_in_now() { player_signed_in = true; }
+
+i16 table_in_rec() { return table_level; }
+
 bool follow_level() {
-    if (LEVEL == table_level) return false;
+    if (!player_signed_in || LEVEL == table_level) return false;
     // The record left behind was filed at the end of his last match and
     // lifted again for this one: it goes back where it stood, as on disk.
     // A record without a finished match was never filed and stays out.

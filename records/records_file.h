@@ -17,8 +17,11 @@ void InputF();
 // Files PLAYER into REC and saves REC to the pair of its level.
 int OutputF();
 // Puts the table of `level` into REC, for the sign-in (nobody's record is
-// out of the table then).
+// out of the table then, and none moves until player_signed_in_now).
 void show_table_of(i16 level);
+void player_signed_in_now();
+// The level whose table REC holds.
+i16 table_in_rec();
 // At the start of a match whose level is not that of REC: the signed-in
 // player's record moves to the other table, taken out of it by name when he
 // is there, otherwise a fresh record with his name and password hash and no

@@ -228,6 +228,7 @@ void INPUT() {
         bar(100, 280, 540, 330);
     }
 
+    player_signed_in_now();
     mark_row(row);
     setbkcolor(0);
     setpalette(9, 16);

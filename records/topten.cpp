@@ -52,7 +52,8 @@ void TopTen(int again) {
     // The table of the level being played: one chosen in the menu before
     // the match's first cards takes the player's record along at once.
     follow_level();
-    const char* heading = LEVEL == LEVEL_EXPERT ? TOPTEN_TITLE_EXPERT.c_str() : TOPTEN_TITLE_CLASSIC.c_str();
+    const char* heading =
+        table_in_rec() == LEVEL_EXPERT ? TOPTEN_TITLE_EXPERT.c_str() : TOPTEN_TITLE_CLASSIC.c_str();
     // The player's row, by his running rating; the last row when he ranks
     // below all ten.
     const int q = record_place(RATING, PLAYER.games, PLAYER.wins);

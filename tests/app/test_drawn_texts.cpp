@@ -913,6 +913,14 @@ std::vector<DrawnText> draw_rare_windows(Lang lang) {
         MATCH_ON = static_cast<i16>(under_way);
         switch_level(-1);
     }
+    // The top ten of the expert's table, which the classic self-play never
+    // opens; then the classic table is back in REC for what follows.
+    LEVEL = LEVEL_NEXT = LEVEL_EXPERT;
+    show_table_of(LEVEL_EXPERT);
+    TopTen(0);
+    LEVEL = LEVEL_NEXT = LEVEL_CLASSIC;
+    MATCH_ON = 0;
+    show_table_of(LEVEL_CLASSIC);
     closegraph();
     show_directory_in_use("/home/player/qor");
     show_file_refused("qor.sav", "Permission denied");

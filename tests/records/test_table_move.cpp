@@ -51,6 +51,7 @@ protected:
         PLAYER = REC[r];
         RATING = PLAYER.rating;
         lift_record(r);
+        player_signed_in_now();
     }
     GameDir dir;
     PlayerRecord classic[10], expert[10];
@@ -75,6 +76,18 @@ TEST_F(TableMove, ThePlayerTakesHisRecordOfTheOtherTableAndLeavesHisOwnFiled) {
     filed[q] = PLAYER;
     EXPECT_TRUE(same_records(filed, classic));
     // And the expert table got his expert record back.
+    show_table_of(LEVEL_EXPERT);
+    EXPECT_TRUE(same_records(REC, expert));
+}
+
+// At the sign-in PLAYER is the last player's, filed already: a change of
+// level there (F4 opened while the next match's level differs) moves nothing.
+TEST_F(TableMove, NothingMovesWhileTheSignInIsUp) {
+    PLAYER = REC[1];  // the last player, filed
+    choose_level(LEVEL_EXPERT);
+    show_table_of(LEVEL_CLASSIC);
+    EXPECT_FALSE(follow_level());
+    EXPECT_TRUE(same_records(REC, classic));
     show_table_of(LEVEL_EXPERT);
     EXPECT_TRUE(same_records(REC, expert));
 }
