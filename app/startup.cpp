@@ -68,7 +68,7 @@ void Begin() {
     BEGIN = 1;
     // A save of the records that was cut short is finished or taken back
     // first; what cannot be settled is left for the checks to refuse.
-    recover_records();
+    for (const RecordsPair* pair : RECORDS_PAIRS) recover_records(*pair);
     // A missing or damaged file ends the program here, in text mode, before
     // the surface opens and before the shutdown is registered.
     Protect();

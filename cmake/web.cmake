@@ -50,7 +50,9 @@ qor_copy_from_host(qortext_en "${host_gen}/qortext_en.h|${gen}/qortext_en.h")
 # The records as distributed, never a pair that has been played in.
 set(host_dist ${QOR_HOST_BUILD}/distributed)
 qor_copy_from_host(records_files "${host_dist}/qor.sav|${QOR_GAME_DIR}/qor.sav"
-                   "${host_dist}/qor.sum|${QOR_GAME_DIR}/qor.sum")
+                   "${host_dist}/qor.sum|${QOR_GAME_DIR}/qor.sum"
+                   "${host_dist}/qorx.sav|${QOR_GAME_DIR}/qorx.sav"
+                   "${host_dist}/qorx.sum|${QOR_GAME_DIR}/qorx.sum")
 add_dependencies(records_files cards_pic qortext_hlp)
 set_source_files_properties(${gen}/stroke_fonts.cpp PROPERTIES GENERATED TRUE)
 

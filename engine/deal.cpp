@@ -45,9 +45,14 @@ void play_trick() {
 }
 
 void play_deal() {
+    // A match against the other computer is booked in its own table: the
+    // player's record moves there before the deal is shown, and again at
+    // once should the level change before the first cards.
+    follow_level();
     Beginning();
     // Cards are dealt from here on: a change of level waits for the next match.
     match_under_way();
+    follow_level();
     do {
         Give();
         if (KMAX >= 3 && IfQorv() == 1) continue;  // the special hand was this trick

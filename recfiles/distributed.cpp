@@ -61,31 +61,36 @@ bool reset_to_distributed(std::string* message) {
                                         "cards.pic or qortext.hlp is missing here: the records are left as they are");
         return false;
     }
-    if (!recover_records()) {
-        *message = in_lang<std::string>("незаконченное сохранение рекордов не удалось довести до конца: ничего не изменено",
-                                        "an unfinished save of the records cannot be settled: nothing was changed");
-        return false;
-    }
+    for (const RecordsPair* p : RECORDS_PAIRS)
+        if (!recover_records(*p)) {
+            *message = in_lang<std::string>("незаконченное сохранение рекордов не удалось довести до конца: ничего не изменено",
+                                            "an unfinished save of the records cannot be settled: nothing was changed");
+            return false;
+        }
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+    // Every file of both tables is set aside before either is replaced, so
+    // a failure changes nothing.
     std::string kept;
-    for (const char* name : {QOR_SAV, QOR_SUM}) {
-        std::string old;
-        if (!exists(name)) continue;
-        std::string aside = dated(name, stamp);
-        if (!read_whole_file(name, &old) || !write_whole_file(aside.c_str(), old)) {
-            *message = lang_format("не удалось сохранить копию %s: ничего не изменено",
-                                   "cannot keep a copy of %s: nothing was changed", name);
+    for (const RecordsPair* p : RECORDS_PAIRS)
+        for (const char* name : {p->sav, p->sum}) {
+            std::string old;
+            if (!exists(name)) continue;
+            std::string aside = dated(name, stamp);
+            if (!read_whole_file(name, &old) || !write_whole_file(aside.c_str(), old)) {
+                *message = lang_format("не удалось сохранить копию %s: ничего не изменено",
+                                       "cannot keep a copy of %s: nothing was changed", name);
+                return false;
+            }
+            kept += (kept.empty() ? "" : in_lang<std::string>(", ", ", ")) + aside;
+        }
+    for (const RecordsPair* p : RECORDS_PAIRS)
+        if (!replace_records(sav, sum, *p)) {
+            *message = lang_format("не удалось записать здесь %s и %s: рекорды оставлены как есть",
+                                   "cannot write %s and %s here: the records are left as they are", p->sav, p->sum);
             return false;
         }
-        kept += (kept.empty() ? "" : in_lang<std::string>(" и ", " and ")) + aside;
-    }
-    if (!replace_records(sav, sum)) {
-        *message = in_lang<std::string>("не удалось записать здесь qor.sav и qor.sum: рекорды оставлены как есть",
-                                        "cannot write qor.sav and qor.sum here: the records are left as they are");
-        return false;
-    }
     *message = in_lang<std::string>("рекорды начаты заново: десять пустых мест",
                                     "the records are reset to ten empty places");
     if (!kept.empty()) *message += lang_format("; старые файлы сохранены как %s", "; the old files are kept as %s", kept.c_str());

@@ -24,6 +24,10 @@
 // touched, and the leftovers are removed. Either way it can itself be
 // interrupted and run again.
 //
+// The table of matches against the expert (qorx.sav, qorx.sum) is saved the
+// same way under its own new files and its own marker (qorx.commit), so the
+// two pairs' replacements never mix.
+//
 // Every step is checked. A failure before the commit removes what was
 // written and keeps the old pair. A failed first rename (a directory where
 // files may be made but not replaced) takes the commit back the same way.
@@ -48,6 +52,7 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -156,12 +161,12 @@ std::string identity(const char* name, std::string_view bytes) {
     return line + "\n";
 }
 
-std::string marker_text(std::string_view sav, std::string_view sum) {
-    return identity(QOR_SAV, sav) + identity(QOR_SUM, sum);
+std::string marker_text(const RecordsPair& p, std::string_view sav, std::string_view sum) {
+    return identity(p.sav, sav) + identity(p.sum, sum);
 }
 
-bool commit(std::string_view sav, std::string_view sum) {
-    return write_file(QOR_COMMIT, marker_text(sav, sum)) && sync_dir();
+bool commit(const RecordsPair& p, std::string_view sav, std::string_view sum) {
+    return write_file(p.commit, marker_text(p, sav, sum)) && sync_dir();
 }
 
 // The whole of a file of the pair or of the marker, none of which is ever
@@ -180,10 +185,10 @@ bool candidate(const char* name, const char* new_name, std::string* bytes) {
 
 // Takes back an uncommitted replacement: the marker first (a marker without
 // its new files would later commit nothing whole), then the new files.
-bool discard() {
-    if (exists(QOR_COMMIT) && !(remove_file(QOR_COMMIT) && sync_dir())) return false;
+bool discard(const RecordsPair& p) {
+    if (exists(p.commit) && !(remove_file(p.commit) && sync_dir())) return false;
     bool removed = false;
-    for (const char* name : {QOR_SAV_NEW, QOR_SUM_NEW}) {
+    for (const char* name : {p.sav_new, p.sum_new}) {
         if (!exists(name)) continue;
         if (!remove_file(name)) return false;
         removed = true;
@@ -194,67 +199,75 @@ bool discard() {
 // Step 3, from wherever an interruption left it. *renamed tells whether a
 // file of the old pair has been replaced (from then on the commit cannot be
 // taken back).
-bool install(bool* renamed) {
-    *renamed = !exists(QOR_SAV_NEW);
+bool install(const RecordsPair& p, bool* renamed) {
+    *renamed = !exists(p.sav_new);
     if (!*renamed) {
-        if (!rename_file(QOR_SAV_NEW, QOR_SAV)) return false;
+        if (!rename_file(p.sav_new, p.sav)) return false;
         *renamed = true;
     }
-    if (exists(QOR_SUM_NEW) && !rename_file(QOR_SUM_NEW, QOR_SUM)) return false;
+    if (exists(p.sum_new) && !rename_file(p.sum_new, p.sum)) return false;
     if (!sync_dir()) return false;
-    if (!remove_file(QOR_COMMIT)) return false;
+    if (!remove_file(p.commit)) return false;
     return sync_dir();
 }
 
 // True when the marker names the files found and they form a pair the
 // start-up accepts.
-bool committed_pair_is_whole(std::string* sav) {
+bool committed_pair_is_whole(const RecordsPair& p, std::string* sav) {
     std::string marker, sum;
-    if (!read_small(QOR_COMMIT, &marker)) return false;
-    if (!candidate(QOR_SAV, QOR_SAV_NEW, sav) || !candidate(QOR_SUM, QOR_SUM_NEW, &sum))
+    if (!read_small(p.commit, &marker)) return false;
+    if (!candidate(p.sav, p.sav_new, sav) || !candidate(p.sum, p.sum_new, &sum))
         return false;
-    return marker == marker_text(*sav, sum) && pair_passes(*sav, sum);
+    return marker == marker_text(p, *sav, sum) && pair_passes(*sav, sum);
 }
 
-// The bytes of qor.sav as this program last left or found it (none: there
-// was no file it could read). Bytes, not the file's identity: inodes are
+// The bytes of each pair's records file as this program last left or found
+// it (none: there was no file it could read). Bytes, not the file's identity: inodes are
 // reused and times are coarse, and another game's table that is byte for
 // byte this one's loses nothing when it is written again.
-bool known_taken = false;
-std::optional<std::string> known_sav;
+struct Known {
+    bool taken = false;
+    std::optional<std::string> sav;
+};
+Known known[std::size(RECORDS_PAIRS)];
 bool taken_over = false;  // another program saved while the lock was lost
 
-std::optional<std::string> sav_on_disk() {
+std::optional<std::string> sav_on_disk(const RecordsPair& p) {
     std::string bytes;
-    if (!read_small(QOR_SAV, &bytes)) return std::nullopt;
+    if (!read_small(p.sav, &bytes)) return std::nullopt;
     return bytes;
 }
 
-// True when this program may change the records now.
-bool records_still_ours() {
+// True when this program may change the records now. Once the lock was lost
+// and another program changed either table, this one changes neither.
+bool records_still_ours(const RecordsPair& p) {
     if (taken_over) return false;
     bool relocked = false;
     if (!plat::directory_still_locked(&relocked)) return false;
-    if (!known_taken) {
-        known_sav = sav_on_disk();
-        known_taken = true;
-    } else if (relocked && sav_on_disk() != known_sav) {
+    Known& k = known[p.slot];
+    if (!k.taken) {
+        k.sav = sav_on_disk(p);
+        k.taken = true;
+    } else if (relocked && sav_on_disk(p) != k.sav) {
         taken_over = true;
         return false;
     }
     return true;
 }
 
-void remember_records(std::string_view sav) {
-    known_sav = std::string(sav);
-    known_taken = true;
+void remember_records(const RecordsPair& p, std::string_view sav) {
+    known[p.slot].sav = std::string(sav);
+    known[p.slot].taken = true;
 }
 
 }  // namespace
 
 std::vector<std::string> game_file_names() {
-    return {"cards.pic", "qortext.hlp", QOR_SAV,    QOR_SUM,
-            QOR_SAV_NEW, QOR_SUM_NEW,   QOR_COMMIT, QOR_LOCK};
+    std::vector<std::string> names{"cards.pic", "qortext.hlp", QOR_LOCK};
+    for (const RecordsPair* p : RECORDS_PAIRS)
+        for (const char* name : {p->sav, p->sum, p->sav_new, p->sum_new, p->commit})
+            names.emplace_back(name);
+    return names;
 }
 
 std::string disk_bytes(std::string_view text) {
@@ -289,35 +302,35 @@ bool pair_passes(std::string_view sav, std::string_view sum) {
            file_sum("qortext.hlp", &help) && help == sums[SUM_HELP];
 }
 
-bool replace_records(std::string_view sav, std::string_view sum) {
-    if (!records_still_ours()) return false;
-    if (!write_file(QOR_SAV_NEW, sav) || !write_file(QOR_SUM_NEW, sum) || !sync_dir() ||
-        !commit(sav, sum)) {
-        discard();
+bool replace_records(std::string_view sav, std::string_view sum, const RecordsPair& pair) {
+    if (!records_still_ours(pair)) return false;
+    if (!write_file(pair.sav_new, sav) || !write_file(pair.sum_new, sum) || !sync_dir() ||
+        !commit(pair, sav, sum)) {
+        discard(pair);
         return false;
     }
     bool renamed = false;
-    const bool installed = install(&renamed);
-    if (renamed) remember_records(sav);
+    const bool installed = install(pair, &renamed);
+    if (renamed) remember_records(pair, sav);
     if (installed) return true;
     // Nothing of the old pair replaced yet: the commit is taken back and the
     // old pair stays. Otherwise the committed pair is whole on the disk, and
     // the next recovery puts the rest of it in place.
-    if (!renamed) discard();
+    if (!renamed) discard(pair);
     return false;
 }
 
-bool recover_records() {
-    if (!records_still_ours()) return false;
+bool recover_records(const RecordsPair& pair) {
+    if (!records_still_ours(pair)) return false;
     std::string sav;
-    if (!exists(QOR_COMMIT) || !committed_pair_is_whole(&sav)) return discard();
+    if (!exists(pair.commit) || !committed_pair_is_whole(pair, &sav)) return discard(pair);
     bool renamed = false;
-    const bool installed = install(&renamed);
-    if (renamed) remember_records(sav);
+    const bool installed = install(pair, &renamed);
+    if (renamed) remember_records(pair, sav);
     if (installed) return true;
     // A pair that cannot take the old one's place at all is taken back, so
     // that no leftover outlives the failure.
-    if (!renamed) discard();
+    if (!renamed) discard(pair);
     return false;
 }
 

@@ -21,25 +21,45 @@ inline constexpr const char* QOR_COMMIT = "qor.commit";
 // The lock file that keeps a second program out of a game directory in use.
 inline constexpr const char* QOR_LOCK = "qor.lock";
 
-// Every file of the game in its directory: the four data files, their
-// replacements under way, the commit marker and the lock file. No output
+// One table of ten with its sum file, and the names its replacement is
+// written under. Each pair has its own new files and its own marker, so a
+// save of one never touches, commits or discards anything of the other.
+struct RecordsPair {
+    const char* sav;
+    const char* sum;
+    const char* sav_new;
+    const char* sum_new;
+    const char* commit;
+    int slot;  // which pair, for what this program remembers of each
+};
+// The matches against the classic computer.
+inline constexpr RecordsPair CLASSIC_RECORDS{QOR_SAV, QOR_SUM, QOR_SAV_NEW, QOR_SUM_NEW,
+                                             QOR_COMMIT, 0};
+// The matches against the expert: a table of the same form, guarded the same way.
+inline constexpr RecordsPair EXPERT_RECORDS{"qorx.sav", "qorx.sum", "qorx.sav.new",
+                                            "qorx.sum.new", "qorx.commit", 1};
+inline constexpr const RecordsPair* RECORDS_PAIRS[] = {&CLASSIC_RECORDS, &EXPERT_RECORDS};
+
+// Every file of the game in its directory: the data files, both record
+// pairs, their replacements under way, their commit markers and the lock file. No output
 // the user names may be one of them.
 std::vector<std::string> game_file_names();
 
 // The bytes a text-mode stream stores for this text: every LF as CR LF.
 std::string disk_bytes(std::string_view text);
 
-// Puts the new pair (the bytes on disk of each) in place of the old one in
-// the current directory. True when every step worked: the new pair is in
+// Puts the new pair (the bytes on disk of each) in place of the old one of
+// `pair` in the current directory. True when every step worked: the new pair is in
 // place and nothing is left beside it. False when a step failed (the disk
 // full, no permission, a directory where files cannot be replaced): the old
 // pair is then kept whole and what was written of the new one removed, or,
 // when the failure came after the first file was replaced, the new pair is
 // left whole and committed for the next recover_records to finish.
 // Expects no replacement to be unfinished (recover_records first).
-bool replace_records(std::string_view sav, std::string_view sum);
+bool replace_records(std::string_view sav, std::string_view sum,
+                     const RecordsPair& pair = CLASSIC_RECORDS);
 
-// True when these bytes on disk of qor.sav and qor.sum form a pair that the
+// True when these bytes on disk of a records file and its sum file form a pair that the
 // start-up checks accept beside the cards.pic and qortext.hlp of the
 // current directory: a sum file of the right length and form whose line 5
 // is the sum of the records, whose lines 2 and 3 are the sums of the data
@@ -52,7 +72,7 @@ bool pair_passes(std::string_view sav, std::string_view sum);
 // marker, or one that names no whole pair: marker and new files removed). Runs at start-up before the
 // file checks and before every save. True when no replacement is left
 // unfinished.
-bool recover_records();
+bool recover_records(const RecordsPair& pair = CLASSIC_RECORDS);
 
 // Writes a whole file at once, synced to the disk (for a copy of old
 // records set aside); false on any failure.

@@ -1,5 +1,8 @@
 #include "records/protect.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "state/globals.h"
@@ -9,6 +12,7 @@
 #include "platform/language.h"
 #include "platform/textfile.h"
 #include "qortext_hlp.h"
+#include "recfiles/safe_save.h"
 #include "recfiles/sums.h"
 
 namespace {
@@ -40,6 +44,45 @@ void check_file(dos::TextFile* sums, const char* name, long length) {
     dos::fclose(f);
 }
 
+bool present(const char* name) {
+    struct stat st {};
+    return ::lstat(name, &st) == 0 || errno != ENOENT;
+}
+
+// The table of matches against the expert, checked as qor.sav is, against a
+// sum file of the same form. A directory of an earlier version has neither
+// file: the table then starts empty and both are written at its first
+// save. One of the two alone is a damaged pair.
+void check_expert_pair() {
+    const RecordsPair& p = EXPERT_RECORDS;
+    if (!present(p.sav) && !present(p.sum)) return;
+    long data[2] = {0, 0};
+    dos::TextFile* qor_sum = dos::fopen(QOR_SUM, "r");
+    if (qor_sum) {
+        skip_sum_title(qor_sum);
+        read_sum(qor_sum, &data[0]);
+        read_sum(qor_sum, &data[1]);
+        dos::fclose(qor_sum);
+    }
+    dos::TextFile* sums = open_checked(p.sum);
+    if (!sums || dos::filelength(sums) != SUM_FILE_LENGTH) Error(p.sum);
+    skip_sum_title(sums);
+    // Its lines 2 and 3 are the sums of the same data files, already checked.
+    for (long want : data) {
+        long line = 0;
+        if (!read_sum(sums, &line) || line != want) Error(p.sum);
+    }
+    long exe = 0;
+    read_sum(sums, &exe);
+    dos::TextFile* sav = open_checked(p.sav);
+    if (!sav) Error(p.sav);
+    long sum = keyed_sum(sav);
+    long expected = 0;
+    if (!read_sum(sums, &expected) || sum != expected) Error(p.sav);
+    dos::fclose(sav);
+    dos::fclose(sums);
+}
+
 }  // namespace
 
 void Protect() {
@@ -59,6 +102,7 @@ void Protect() {
     if (!read_sum(sums, &expected) || sum != expected) Error("qor.sav");
     dos::fclose(sav);
     dos::fclose(sums);
+    check_expert_pair();
 }
 
 const RefusedFile* refused_file() { return any_refused ? &refused : nullptr; }

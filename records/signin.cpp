@@ -2,6 +2,7 @@
 // ten best and gives his password, a new player gives a name and a password;
 // then the empty table on which the deals are played.
 #include "records/signin.h"
+#include "records/records_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -207,6 +208,8 @@ bool sign_in_returning(int r) {
 
 void INPUT() {
     plat::title_for_player(nullptr);  // nobody plays while the sign-in is up
+    // The table of the computer the next match is played against.
+    show_table_of(LEVEL_NEXT);
     mouse_show(0);
     out_sign_in();
     int row = NEW_ROW;
@@ -225,6 +228,7 @@ void INPUT() {
         bar(100, 280, 540, 330);
     }
 
+    player_signed_in_now();
     mark_row(row);
     setbkcolor(0);
     setpalette(9, 16);

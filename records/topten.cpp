@@ -1,15 +1,19 @@
 // The top ten: the players of REC with the signed-in player placed among them
 // by his running rating, as they would stand if the records were written
-// now. It only shows: REC, PLAYER and RATING stay as they are.
+// now. It only shows: REC, PLAYER and RATING stay as they are, unless the
+// level was changed before the match's first cards (the record then moves
+// to the other table, as the first deal would move it).
 #include <cstdio>
 
 #include "state/globals.h"
 #include "state/texts.h"
 #include "records/topten.h"
+#include "state/level.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "records/ranking.h"
+#include "records/records_file.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup.h"
 #include "toolkit/wait.h"
@@ -45,8 +49,11 @@ void TopTen(int again) {
     Image saved;
     take_buffer(TOPTEN, saved);
     mouse_show(0);
-    // The stored heading stays scrambled; a copy is made readable.
-    const std::string heading = readable_text(in_lang(TITLE_TOPTEN, TITLE_TOPTEN_EN));
+    // The table of the level being played: one chosen in the menu before
+    // the match's first cards takes the player's record along at once.
+    follow_level();
+    const char* heading =
+        table_in_rec() == LEVEL_EXPERT ? TOPTEN_TITLE_EXPERT.c_str() : TOPTEN_TITLE_CLASSIC.c_str();
     // The player's row, by his running rating; the last row when he ranks
     // below all ten.
     const int q = record_place(RATING, PLAYER.games, PLAYER.wins);
@@ -55,7 +62,7 @@ void TopTen(int again) {
     rows[q].rating = RATING;
 
     open_box(TOPTEN, saved);
-    outtextxy(320, 121, heading.c_str());
+    outtextxy(320, 121, heading);
     for (int r = 0; r < 10; ++r) draw_row(r, rows[r], r == q);
     wait_message();
     close_popup(TOPTEN, saved);

@@ -219,6 +219,15 @@ void trace_signin(bool is_new, int place) {
     l.num("rating", RATING).num("games", PLAYER.games).num("wins", PLAYER.wins).write();
 }
 
+void trace_table(const char* computer, int place) {
+    if (!out.is_open()) return;
+    Line l("table");
+    l.str("computer", computer);
+    if (place < 0) l.null("place");
+    else l.num("place", place);
+    l.num("rating", RATING).num("games", PLAYER.games).num("wins", PLAYER.wins).write();
+}
+
 void trace_deal_start() {
     if (out.is_open()) out.put(trace_line::deal_start(TRUMP, MOVE));
 }

@@ -20,6 +20,9 @@ void trace_start(unsigned seed, const char* computer = nullptr);
 void trace_computer(const char* computer);
 void trace_shuffle();                                   // the pack from PACK0
 void trace_signin(bool is_new, int place);              // place -1: none
+// The player's record moved to the table of the other computer: taken from
+// `place` of it, or fresh (place -1).
+void trace_table(const char* computer, int place);
 void trace_deal_start();
 void trace_give(int redeals);
 void trace_lead(int side, const CardCell* cells, int n, int qorv);

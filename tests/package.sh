@@ -34,6 +34,7 @@ app_id=$(basename "$(ls "$root"/usr/share/metainfo/*.metainfo.xml)" .metainfo.xm
     ./usr/share/applications/qor.desktop ./usr/share/doc/qor/changelog.gz \
     ./usr/share/doc/qor/copyright ./usr/share/games/qor/cards.pic ./usr/share/games/qor/qor.sav \
     ./usr/share/games/qor/qor.sum ./usr/share/games/qor/qortext.hlp \
+    ./usr/share/games/qor/qorx.sav ./usr/share/games/qor/qorx.sum \
     ./usr/share/icons/hicolor/scalable/apps/qor.svg ./usr/share/man/man6/qor.6.gz \
     ./usr/share/man/ru/man6/qor.6.gz \
     "./usr/share/metainfo/$app_id.metainfo.xml"
@@ -42,7 +43,7 @@ app_id=$(basename "$(ls "$root"/usr/share/metainfo/*.metainfo.xml)" .metainfo.xm
   done
 } | sort >"$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" || fail "the package's files (- expected, + found)"
-for f in cards.pic qortext.hlp qor.sav qor.sum; do
+for f in cards.pic qortext.hlp qor.sav qor.sum qorx.sav qorx.sum; do
   cmp -s "$root/usr/share/games/qor/$f" "$build/distributed/$f" || fail "$f is not the distributed one"
 done
 grep -q "Hershey" "$root/usr/share/doc/qor/copyright" || fail "the copyright file lacks the fonts' credit"
@@ -108,7 +109,7 @@ status=0
 installed --headless --script "$tmp/title.txt" >"$tmp/run.out" 2>&1 || status=$?
 [ "$status" = 3 ] || { cat "$tmp/run.out"; fail "the installed game ended with $status, not at the title (3)"; }
 cmp -s "$tmp/title.png" "$build/screenshots/raw/title.png" || fail "the installed game's title screen differs"
-for f in cards.pic qortext.hlp qor.sav qor.sum; do
+for f in cards.pic qortext.hlp qor.sav qor.sum qorx.sav qorx.sum; do
   [ -f "$home/.local/share/qor/$f" ] || fail "the player's game directory lacks $f"
 done
 echo "the package $(basename "$deb") passes"

@@ -8,7 +8,12 @@
   var W = 640, H = 350;
   var GAME_DIR = '/qor', DIST_DIR = '/dist';
   var PROGRAM_FILES = ['cards.pic', 'qortext.hlp'];
-  var RECORD_FILES = ['qor.sav', 'qor.sum', 'qor.sav.new', 'qor.sum.new', 'qor.commit'];
+  // The two tables of ten (the classic computer's, the expert's), each with
+  // its sum file and what its journaled save leaves beside it.
+  var RECORD_PAIRS = [
+    ['qor.sav', 'qor.sum', 'qor.sav.new', 'qor.sum.new', 'qor.commit'],
+    ['qorx.sav', 'qorx.sum', 'qorx.sav.new', 'qorx.sum.new', 'qorx.commit']
+  ];
 
   var params = new URLSearchParams(location.search);
   var args = ['--dir', GAME_DIR];
@@ -777,11 +782,15 @@
         changed = true;
       }
     });
-    var own = RECORD_FILES.some(function(f) { return exists(GAME_DIR + '/' + f); });
-    if (!own) {
-      ['qor.sav', 'qor.sum'].forEach(function(f) { copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f); });
-      changed = true;
-    }
+    // A pair of which the player has no file at all starts as distributed;
+    // any file of his own, whole or not, is left to the game's checks.
+    RECORD_PAIRS.forEach(function(pair) {
+      var own = pair.some(function(f) { return exists(GAME_DIR + '/' + f); });
+      if (!own) {
+        pair.slice(0, 2).forEach(function(f) { copy(DIST_DIR + '/' + f, GAME_DIR + '/' + f); });
+        changed = true;
+      }
+    });
     if (!changed) return;
     mod.addRunDependency('qor-records');
     FS.syncfs(false, function(err) {

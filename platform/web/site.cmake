@@ -13,7 +13,7 @@ set_target_properties(qor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOR_SITE_DIR} SU
 # absolute path, so two builds in two folders would differ (pack_data.cmake).
 set(packed_files)
 set(preload)
-foreach(f cards.pic qortext.hlp qor.sav qor.sum)
+foreach(f cards.pic qortext.hlp qor.sav qor.sum qorx.sav qorx.sum)
   list(APPEND packed_files ${QOR_GAME_DIR}/${f})
   list(APPEND preload ${QOR_GAME_DIR}/${f}@/dist/${f})
 endforeach()

@@ -599,8 +599,10 @@ const std::vector<Place>& places() {
              {100, 280, 540, 303}},
             {"reminder", SIGNIN_REMEMBER.forms(), SMALL, 5, CENTRE, 430, 333, {322, 325, 540, 348}},
             // The windows over the table.
-            {"top ten heading", stored_forms(TITLE_TOPTEN, TITLE_TOPTEN_EN), SMALL, 5, CENTRE, 320,
-             121, {146, 111, 494, 131}},
+            {"top ten heading, classic", TOPTEN_TITLE_CLASSIC.forms(), SMALL, 5, CENTRE, 320, 121,
+             {146, 111, 494, 131}},
+            {"top ten heading, expert", TOPTEN_TITLE_EXPERT.forms(), SMALL, 5, CENTRE, 320, 121,
+             {146, 111, 494, 131}},
             {"sound on", SOUND_ON_MESSAGE.forms(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
             {"sound off", SOUND_OFF_MESSAGE.forms(), SMALL, 5, CENTRE, 320, 174, inside(SOUND_MESSAGE)},
             {"change of player", CHANGE_PLAYER_QUESTION.forms(), SMALL, 5, CENTRE, 320, 174,
@@ -911,6 +913,14 @@ std::vector<DrawnText> draw_rare_windows(Lang lang) {
         MATCH_ON = static_cast<i16>(under_way);
         switch_level(-1);
     }
+    // The top ten of the expert's table, which the classic self-play never
+    // opens; then the classic table is back in REC for what follows.
+    LEVEL = LEVEL_NEXT = LEVEL_EXPERT;
+    show_table_of(LEVEL_EXPERT);
+    TopTen(0);
+    LEVEL = LEVEL_NEXT = LEVEL_CLASSIC;
+    MATCH_ON = 0;
+    show_table_of(LEVEL_CLASSIC);
     closegraph();
     show_directory_in_use("/home/player/qor");
     show_file_refused("qor.sav", "Permission denied");

@@ -156,4 +156,63 @@ TEST_F(Distributed, ResetSetsTheRefusedRecordsAsideAndStartsAfresh) {
     EXPECT_EQ(kept, 2);
 }
 
+// The expert's table beside qor.sav: the renewal of a player's directory
+// adds the distributed one where there is none, and never replaces one that
+// is there, whole or damaged.
+TEST_F(Distributed, TheRenewalAddsTheExpertPairAndNeverReplacesIt) {
+    GameDir dir;
+    dir.fill(played);
+    const std::string datagen = std::string(QOR_DATAGEN) + " --lang en --from '" + QOR_DIST_DIR + "' -- .";
+    ASSERT_EQ(run(datagen).status, 0);
+    std::string sav, sum;
+    ASSERT_TRUE(distributed_pair(&sav, &sum));
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sav), sav);
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sum), sum);
+    PlayerRecord table[10];
+    ASSERT_TRUE(starts(table));
+
+    const std::string expert_sav = disk_bytes(sav_text(played));
+    // The data files are the installation's now.
+    const std::string expert_sum =
+        sum_file(sum_of(read_bytes("cards.pic")), sum_of(read_bytes("qortext.hlp")), EXE_SUM, sum_of(expert_sav));
+    write_bytes(EXPERT_RECORDS.sav, expert_sav);
+    write_bytes(EXPERT_RECORDS.sum, expert_sum);
+    Outcome r = run(datagen);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sav), expert_sav);
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sum), expert_sum);
+
+    std::string damaged = expert_sav;
+    damaged[5] = static_cast<char>(damaged[5] + 1);
+    write_bytes(EXPERT_RECORDS.sav, damaged);
+    r = run(datagen);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("./qorx.sav does not match its sum in qorx.sum"), std::string::npos) << r.err;
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sav), damaged);
+    EXPECT_EQ(read_bytes(EXPERT_RECORDS.sum), expert_sum);
+    EXPECT_EQ(read_bytes("qor.sav"), disk_bytes(sav_text(played)));
+}
+
+TEST_F(Distributed, ResetStartsBothTablesAfreshAndKeepsCopiesOfEach) {
+    GameDir dir;
+    dir.fill(played);
+    const std::string expert_sav = disk_bytes(sav_text(played));
+    write_bytes(EXPERT_RECORDS.sav, expert_sav);
+    write_bytes(EXPERT_RECORDS.sum, read_bytes("qor.sum"));
+    ASSERT_EQ(run(std::string(QOR_PROGRAM) + " --reset-records --dir .").status, 0);
+    std::string sav, sum;
+    ASSERT_TRUE(distributed_pair(&sav, &sum));
+    for (const RecordsPair* p : RECORDS_PAIRS) {
+        EXPECT_EQ(read_bytes(p->sav), sav) << p->sav;
+        EXPECT_EQ(read_bytes(p->sum), sum) << p->sum;
+    }
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator("."))
+        if (e.path().filename().string().rfind("qorx.sav.20", 0) == 0) {
+            EXPECT_EQ(read_bytes(e.path()), expert_sav);
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1);
+}
+
 }  // namespace

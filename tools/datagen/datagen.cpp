@@ -2,7 +2,8 @@
 //
 // Puts the records as the game is distributed into a game directory: ten
 // empty places in qor.sav, and qor.sum with the sums of the cards.pic and
-// qortext.hlp found there. A directory that has been played in keeps its
+// qortext.hlp found there; the same for the table of matches against the
+// expert, qorx.sav and qorx.sum. Each pair is dealt with on its own. A directory that has been played in keeps its
 // records: when its qor.sav passes its sum, only lines 2 and 3 of qor.sum are
 // renewed (for data files that have changed); when it does not, both are
 // left alone with a warning, since overwriting them would lose the records.
@@ -51,8 +52,8 @@ int fail(const std::string& why) {
     return 1;
 }
 
-std::string cannot_write_records() {
-    return in_lang<std::string>("не удалось записать qor.sav и qor.sum", "cannot write qor.sav and qor.sum");
+std::string cannot_write_records(const RecordsPair& p) {
+    return lang_format("не удалось записать %s и %s", "cannot write %s and %s", p.sav, p.sum);
 }
 
 int usage() {
@@ -76,49 +77,54 @@ bool copy_in(const std::string& from, const char* name) {
     return replace_whole_file(name, bytes);
 }
 
-// The data files of an installation, and its records where there are none.
-int take_from(const std::string& share) {
+// The data files of an installation.
+int take_data_from(const std::string& share) {
     for (const char* name : {"cards.pic", "qortext.hlp"})
         if (!copy_in(share + "/" + name, name))
             return fail(lang_format("не удалось скопировать %s из %s", "cannot copy %s from %s", name, share.c_str()));
+    return 0;
+}
+
+// The records of an installation where the directory has none of the pair.
+int take_records_from(const std::string& share, const RecordsPair& p) {
     // Records of any kind, even ones that cannot be read, are the player's.
     struct stat st {};
-    if (::lstat(QOR_SAV, &st) == 0 || errno != ENOENT) return 0;
+    if (::lstat(p.sav, &st) == 0 || errno != ENOENT) return 0;
     std::string sav, sum;
-    if (!read_whole_file((share + "/" + QOR_SAV).c_str(), &sav) ||
-        !read_whole_file((share + "/" + QOR_SUM).c_str(), &sum))
+    if (!read_whole_file((share + "/" + p.sav).c_str(), &sav) ||
+        !read_whole_file((share + "/" + p.sum).c_str(), &sum))
         return 0;  // the distributed pair is made below instead
-    if (!replace_records(sav, sum)) return fail(cannot_write_records());
+    if (!replace_records(sav, sum, p)) return fail(cannot_write_records(p));
     return 0;
 }
 
 // The sums of a played-in directory renewed for its data files.
-int renew(const char* dir, const std::string& sav, const std::string& sum) {
+int renew(const char* dir, const std::string& sav, const std::string& sum, const RecordsPair& p) {
     std::string old_sav;
-    if (!read_whole_file(QOR_SAV, &old_sav)) {
+    if (!read_whole_file(p.sav, &old_sav)) {
         // Only records that are not there at all are made afresh. Records
         // that cannot be read (no permission, too large, not a file, a
         // failing disk) may well be whole: they are left to the player, and
         // the game's start says what is wrong with them.
         std::string reason;
         struct stat st {};
-        if (::lstat(QOR_SAV, &st) != 0 && errno == ENOENT) {
-            if (!replace_records(sav, sum)) return fail(cannot_write_records());
+        if (::lstat(p.sav, &st) != 0 && errno == ENOENT) {
+            if (!replace_records(sav, sum, p)) return fail(cannot_write_records(p));
             return 0;
         }
         std::vector<unsigned char> unused;
-        plat::read_file_bounded(QOR_SAV, dos::TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &unused, &reason);
-        tell(lang_format("не удалось прочитать %s/qor.sav (%s): рекорды оставлены как есть",
-                         "cannot read %s/qor.sav (%s): the records are left as they are", dir, reason.c_str()));
+        plat::read_file_bounded(p.sav, dos::TEXT_FILE_LIMIT, plat::FileKinds::RegularOnly, &unused, &reason);
+        tell(lang_format("не удалось прочитать %s/%s (%s): рекорды оставлены как есть",
+                         "cannot read %s/%s (%s): the records are left as they are", dir, p.sav, reason.c_str()));
         return 0;
     }
     long sums[4], sav_sum = 0;
-    if (!read_sum_file(QOR_SUM, sums) || !file_sum(QOR_SAV, &sav_sum) || sav_sum != sums[SUM_SAV]) {
-        tell(lang_format("предупреждение: %s/qor.sav не сходится со своей суммой в qor.sum; оба "
+    if (!read_sum_file(p.sum, sums) || !file_sum(p.sav, &sav_sum) || sav_sum != sums[SUM_SAV]) {
+        tell(lang_format("предупреждение: %s/%s не сходится со своей суммой в %s; оба "
                                  "оставлены как есть (qor --reset-records начинает рекорды заново)",
-                                 "warning: %s/qor.sav does not match its sum in qor.sum; both are "
+                                 "warning: %s/%s does not match its sum in %s; both are "
                                  "left as they are (qor --reset-records starts the records afresh)",
-                                 dir));
+                                 dir, p.sav, p.sum));
         return 0;
     }
     long cards = 0, help = 0;
@@ -128,9 +134,9 @@ int renew(const char* dir, const std::string& sav, const std::string& sum) {
     sums[SUM_HELP] = help;
     std::string renewed = disk_bytes(sum_file_text(sums));
     std::string old_sum;
-    if (read_whole_file(QOR_SUM, &old_sum) && old_sum == renewed) return 0;
-    if (renewed.empty() || !replace_records(old_sav, renewed))
-        return fail(in_lang<std::string>("не удалось обновить qor.sum", "cannot renew qor.sum"));
+    if (read_whole_file(p.sum, &old_sum) && old_sum == renewed) return 0;
+    if (renewed.empty() || !replace_records(old_sav, renewed, p))
+        return fail(lang_format("не удалось обновить %s", "cannot renew %s", p.sum));
     return 0;
 }
 
@@ -174,21 +180,30 @@ int main(int argc, char** argv) {
         case plat::LockResult::Failed: return fail(reason);
     }
     // A save that a game interrupted is finished (or taken back) first.
-    if (!recover_records())
-        return fail(in_lang<std::string>("не удалось довести до конца незаконченное сохранение рекордов",
-                                         "cannot settle an unfinished save of the records"));
+    for (const RecordsPair* p : RECORDS_PAIRS)
+        if (!recover_records(*p))
+            return fail(in_lang<std::string>("не удалось довести до конца незаконченное сохранение рекордов",
+                                             "cannot settle an unfinished save of the records"));
     if (!from.empty()) {
-        if (int status = take_from(from)) return status;
+        if (int status = take_data_from(from)) return status;
+        for (const RecordsPair* p : RECORDS_PAIRS)
+            if (int status = take_records_from(from, *p)) return status;
     }
     std::string sav, sum;
     if (!distributed_pair(&sav, &sum))
         return fail(in_lang<std::string>("нет cards.pic или qortext.hlp", "cards.pic or qortext.hlp is missing"));
-    if (fresh) {
-        std::string old_sav, old_sum;
-        if (read_whole_file(QOR_SAV, &old_sav) && read_whole_file(QOR_SUM, &old_sum) &&
-            old_sav == sav && old_sum == sum)
-            return 0;
-        return replace_records(sav, sum) ? 0 : fail(cannot_write_records());
+    // Both tables start as the same ten empty places under the same sums.
+    int status = 0;
+    for (const RecordsPair* p : RECORDS_PAIRS) {
+        if (fresh) {
+            std::string old_sav, old_sum;
+            if (read_whole_file(p->sav, &old_sav) && read_whole_file(p->sum, &old_sum) &&
+                old_sav == sav && old_sum == sum)
+                continue;
+            if (!replace_records(sav, sum, *p)) return fail(cannot_write_records(*p));
+        } else if (int s = renew(dir, sav, sum, *p)) {
+            status = s;
+        }
     }
-    return renew(dir, sav, sum);
+    return status;
 }

@@ -330,6 +330,25 @@ struct Checker::State {
         ++tally.signins;
     }
 
+    // The player's record moved to the other computer's table as a match
+    // against it begins: the rating, games and wins are that record's.
+    void table(const Json& ev) {
+        require(next == Next::Play &&
+                    (trick == Trick::None || last_ev == "deal_start" || last_ev == "computer"),
+                "the record moves to another table in the middle of a deal or a dialog");
+        const std::string who = text(ev, "computer");
+        require(who == "classic" || who == "expert", "the table is neither classic nor expert");
+        const Json& place = key(ev, "place");
+        require(place.kind == Json::Null || (place.kind == Json::Int && place.i >= 0 && place.i <= 9),
+                "the place in the other table is not 0 to 9 or null");
+        rating = small(ev, "rating");
+        games = small(ev, "games");
+        wins = small(ev, "wins");
+        if (place.kind == Json::Null)
+            require(rating == 0 && games == 0 && wins == 0, "a fresh record in the other table is not empty");
+        require(games >= 0 && wins >= 0 && wins <= games, "games and wins do not fit together");
+    }
+
     void shuffle(const Json& ev) {
         Cards p = cards(ev, "pack");
         require(p.size() == 36, "a shuffle does not hold 36 cards");
@@ -702,6 +721,7 @@ struct Checker::State {
             started = true;
         } else if (e == "shuffle") shuffle(ev);
         else if (e == "signin") signin(ev);
+        else if (e == "table") table(ev);
         else if (e == "deal_start") deal_start(ev);
         else if (e == "give") give(ev);
         else if (e == "lead") lead(ev);
