@@ -74,13 +74,13 @@ consteval const char* conversions_of() {
     else return "";  // a type no message prints
 }
 
-// Whether the n characters of `spec` (as "lu") are one of the words of `allowed`.
-consteval bool allows(const char* allowed, const char* spec, std::size_t n) {
+// Whether the n characters of `conv` (as "lu") are one of the words of `allowed`.
+consteval bool allows(const char* allowed, const char* conv, std::size_t n) {
     for (const char* a = allowed; *a;) {
         std::size_t k = 0;
         while (a[k] && a[k] != ' ') ++k;
         bool same = k == n;
-        for (std::size_t i = 0; same && i < n; ++i) same = a[i] == spec[i];
+        for (std::size_t i = 0; same && i < n; ++i) same = a[i] == conv[i];
         if (same) return true;
         a += k;
         while (*a == ' ') ++a;
