@@ -302,6 +302,18 @@ bool pair_passes(std::string_view sav, std::string_view sum) {
            file_sum("qortext.hlp", &help) && help == sums[SUM_HELP];
 }
 
+// Puts a committed pair in place. When nothing of the old pair could be
+// replaced, the commit is taken back and the old pair stays, so that no
+// leftover outlives the failure; once a file has been replaced, the committed
+// pair is whole on the disk and the next recovery puts the rest in place.
+static bool install_committed(const RecordsPair& pair, std::string_view sav) {
+    bool renamed = false;
+    const bool installed = install(pair, &renamed);
+    if (renamed) remember_records(pair, sav);
+    if (!installed && !renamed) discard(pair);
+    return installed;
+}
+
 bool replace_records(std::string_view sav, std::string_view sum, const RecordsPair& pair) {
     if (!records_still_ours(pair)) return false;
     if (!write_file(pair.sav_new, sav) || !write_file(pair.sum_new, sum) || !sync_dir() ||
@@ -309,29 +321,14 @@ bool replace_records(std::string_view sav, std::string_view sum, const RecordsPa
         discard(pair);
         return false;
     }
-    bool renamed = false;
-    const bool installed = install(pair, &renamed);
-    if (renamed) remember_records(pair, sav);
-    if (installed) return true;
-    // Nothing of the old pair replaced yet: the commit is taken back and the
-    // old pair stays. Otherwise the committed pair is whole on the disk, and
-    // the next recovery puts the rest of it in place.
-    if (!renamed) discard(pair);
-    return false;
+    return install_committed(pair, sav);
 }
 
 bool recover_records(const RecordsPair& pair) {
     if (!records_still_ours(pair)) return false;
     std::string sav;
     if (!exists(pair.commit) || !committed_pair_is_whole(pair, &sav)) return discard(pair);
-    bool renamed = false;
-    const bool installed = install(pair, &renamed);
-    if (renamed) remember_records(pair, sav);
-    if (installed) return true;
-    // A pair that cannot take the old one's place at all is taken back, so
-    // that no leftover outlives the failure.
-    if (!renamed) discard(pair);
-    return false;
+    return install_committed(pair, sav);
 }
 
 bool write_whole_file(const char* name, std::string_view bytes) {
