@@ -1,5 +1,7 @@
 #include "expert/belief.h"
 
+#include <utility>
+
 #include "opponent/choose.h"
 #include "rules/play.h"
 
@@ -194,16 +196,127 @@ bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel m
     return hand.n == d.other_now;
 }
 
+std::array<CardCell, 36> dealt_of(const CardCell* slot, int n) {
+    std::array<CardCell, 36> a{};
+    for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = slot[i];
+    return a;
+}
+
+bool same_trick(const SeenTrick& a, const SeenTrick& b) {
+    return a.leader == b.leader && a.qorv == b.qorv && same_cells(a.led, b.led) && same_cells(a.answer, b.answer) &&
+           a.taker == b.taker && a.kolvo == b.kolvo && same_cells(a.own_hand, b.own_hand);
+}
+
+// True when `now` is a later turn (or the same one) of the deal `was` saw:
+// what `was` saw is the start of what `now` sees.
+bool follows(const SeatView& was, const SeatView& now) {
+    if (was.seat != now.seat || was.trump != now.trump || was.first_lead != now.first_lead ||
+        was.penalty[0] != now.penalty[0] || was.penalty[1] != now.penalty[1] || was.koef != now.koef ||
+        now.tricks < was.tricks || now.kolvo > was.kolvo)
+        return false;
+    for (int i = 0; i < was.tricks; ++i)
+        if (!same_trick(was.trick[i], now.trick[i])) return false;
+    if (now.tricks == was.tricks)
+        return was.leading == now.leading && same_cells(was.hand, now.hand) && same_cells(was.led, now.led);
+    // The trick of the last turn: the same hand, and the same lead to answer.
+    const SeenTrick& t = now.trick[was.tricks];
+    if (!same_cells(t.own_hand, was.hand)) return false;
+    return was.leading ? t.leader == was.seat : t.leader != was.seat && same_cells(t.led, was.led);
+}
+
+// Where an arrangement of the last turn leads on: each of the other side's
+// slots dealt since is tried this many times over, from the cards it can have
+// been given, so that an arrangement that agrees with the new choices more
+// often has more children, in the share it has of the new belief.
+constexpr int CARRY_TRIES = 8;
+
+// The arrangements of `last` that still agree: each keeps the cards it had
+// dealt the other side and is dealt the rest of its slots from the cards that
+// side can have been given since, uniformly, as the pack would; the pack is
+// then shuffled anew. What is kept agrees with everything seen, as a fresh
+// draw that the filter kept does.
+void carry_on(const SeatView& v, const Deal& d, const Belief& last, const SampleBudget& budget, ExpertRng& rng,
+              Belief& b) {
+    const int samples = budget.samples;
+    const CardMask unseen = v.unseen();
+    CardMask could = unseen;  // what the other side's slots may hold
+    for (int i = 0; i < d.laid_n; ++i) could |= card_bit(d.other_laid[i]);
+    // The arrangements whose cards dealt so far still fit, with the cards
+    // left to deal their new slots from.
+    struct Start {
+        const std::array<CardCell, 36>* dealt;
+        CardCell pool[36];
+        int pool_n;
+    };
+    std::vector<Start> starts;
+    const int fresh = d.slots - last.slots;
+    for (const std::array<CardCell, 36>& was : last.dealt) {
+        CardMask held = 0;
+        bool fits = true;
+        for (int i = 0; i < last.slots && fits; ++i) {
+            const CardMask bit = card_bit(was[static_cast<std::size_t>(i)]);
+            fits = (could & bit) != 0;
+            held |= bit;
+        }
+        if (!fits) continue;
+        Start s{&was, {}, 0};
+        for (int bitn = 0; bitn < 36; ++bitn)
+            if ((could & ~held) >> bitn & 1)
+                s.pool[s.pool_n++] = CardCell{static_cast<i16>(bitn / 4), static_cast<i16>(bitn % 4)};
+        if (s.pool_n >= fresh) starts.push_back(s);
+    }
+    CardCell slot[36], rest[36];
+    Hidden h{};
+    // Round by round over the arrangements, so that the samples wanted are
+    // shared among them all when they are enough to fill it.
+    const int tries = fresh > 0 ? CARRY_TRIES : 1;
+    for (int round = 0; round < tries && b.kept < samples; ++round)
+        for (Start& s : starts) {
+            if (b.kept >= samples) break;
+            if (budget.step != nullptr && b.proposals % 256 == 255) budget.step();
+            ++b.proposals;
+            for (int i = 0; i < last.slots; ++i) slot[i] = (*s.dealt)[static_cast<std::size_t>(i)];
+            for (int k = last.slots, r = 0; k < d.slots; ++k, ++r) {
+                const int j = r + rng.below(s.pool_n - r);
+                std::swap(s.pool[r], s.pool[j]);
+                slot[k] = s.pool[r];
+            }
+            if (!agrees(v, d, slot, OtherModel::Classic, h.other)) continue;
+            // The pack: the unseen cards not in the other hand.
+            const CardMask pack = unseen & ~mask_of(h.other);
+            int n = 0;
+            for (int bitn = 0; bitn < 36; ++bitn)
+                if (pack >> bitn & 1) rest[n++] = CardCell{static_cast<i16>(bitn / 4), static_cast<i16>(bitn % 4)};
+            for (int i = n - 1; i > 0; --i) std::swap(rest[i], rest[rng.below(i + 1)]);
+            h.pack_n = n;
+            for (int i = 0; i < n; ++i) h.pack[i] = rest[i];
+            ++b.kept;
+            ++b.carried;
+            b.dealt.push_back(dealt_of(slot, d.slots));
+            b.hidden.push_back(h);
+        }
+}
+
 }  // namespace
 
-Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng) {
+Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng,
+                     const Belief* last) {
     Belief b;
     const Deal d = read_deal(view);
     CardCell slot[36], rest[36];
     Hidden h{};
+    if (model == OtherModel::Classic) {
+        b.slots = d.slots;
+        b.seen = view;
+        if (last != nullptr && last->slots <= d.slots && follows(last->seen, view))
+            carry_on(view, d, *last, budget, rng, b);
+        // The fresh draws fill what is missing, with its share of the proposals.
+        budget.proposals = static_cast<int>(static_cast<long long>(budget.proposals) *
+                                            (budget.samples - b.kept) / budget.samples);
+    }
     // Rules alone once the classic filter has kept nothing: the choices seen
     // were then not the classic rules', or too rare to meet by chance.
-    for (int pass = 0; pass < 2 && b.hidden.empty(); ++pass) {
+    for (int pass = 0; pass < 2 && (pass == 0 || b.hidden.empty()); ++pass) {
         const OtherModel m = pass == 0 ? model : OtherModel::Unknown;
         if (pass == 1 && model == OtherModel::Unknown) break;
         for (int p = 0; p < budget.proposals && static_cast<int>(b.hidden.size()) < budget.samples; ++p) {
@@ -212,7 +325,10 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
             if (!propose(d, rng, slot, rest)) continue;
             if (!agrees(view, d, slot, m, h.other)) continue;
             shuffle_pack_of(d, rng, rest, h);
-            if (pass == 0) ++b.kept;
+            if (pass == 0) {
+                ++b.kept;
+                if (model == OtherModel::Classic) b.dealt.push_back(dealt_of(slot, d.slots));
+            }
             b.hidden.push_back(h);
         }
     }

@@ -6,6 +6,7 @@
 // or did not lay) must be what those rules give on the sampled hand.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,9 +48,22 @@ struct Belief {
     std::vector<Hidden> hidden;
     int proposals = 0;  // drawn
     int kept = 0;       // that agreed with every choice seen
+    int carried = 0;    // of those, carried on from the seat's last turn
+    // Where the other seat plays the classic rules: the other side's cards
+    // in the order dealt (`slots` of them) of each arrangement kept, and the
+    // view they agree with, for the seat's next turn in the deal.
+    std::vector<std::array<CardCell, 36>> dealt;
+    int slots = 0;
+    SeatView seen{};
 };
 
-Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng);
+// With `last`, the belief of the seat's last turn: where this turn follows
+// it in the same deal, its arrangements are carried on first (each dealt
+// the cards given since, and kept if it still agrees with everything seen),
+// and fresh ones are drawn only for the rest of the samples, with the same
+// share of the proposals.
+Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng,
+                     const Belief* last = nullptr);
 
 // True when the other side's cards, `dealt` in the order they were dealt to
 // it (n of them, every give of the deal so far), could have given everything

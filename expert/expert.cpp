@@ -1,5 +1,6 @@
 #include "expert/expert.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,20 @@ private:
     ClassicPolicy classic_;
 };
 
+// Puts `laid` in an order in which each card beats the led card it stands
+// against, when there is one; otherwise leaves it as it is.
+void beating_order(const CardSet& led, CardSet& laid, i16 trump) {
+    int order[4] = {0, 1, 2, 3};
+    do {
+        CardCell tried[4];
+        for (int i = 0; i < laid.n; ++i) tried[i] = laid.cell[order[i]];
+        if (answer_beats(led.cell, tried, laid.n, trump)) {
+            for (int i = 0; i < laid.n; ++i) laid.cell[i] = tried[i];
+            return;
+        }
+    } while (std::next_permutation(order, order + laid.n));
+}
+
 bool same_hand(const CardSet& a, const CardSet& b) {
     if (a.n != b.n) return false;
     for (int i = 0; i < a.n; ++i)
@@ -161,7 +176,12 @@ int answer_candidates(const SeatView& v, Move* out) {
     for (unsigned cells = 1; cells < (1u << v.hand.n); ++cells) {
         if (__builtin_popcount(cells) != v.led.n) continue;
         Move m = split(v.hand, cells);
-        m.laid = human_answer(v.led, m.laid, v.trump).laid;
+        const HumanAnswer paired = human_answer(v.led, m.laid, v.trump);
+        m.laid = paired.laid;
+        // The computer's seat lays its cards against the lead as it likes:
+        // against a special hand of mixed suits the human's pairing may miss
+        // an order that beats every card.
+        if (v.seat == 1 && !paired.beats) beating_order(v.led, m.laid, v.trump);
         out[n++] = m;
     }
     return n;
@@ -208,7 +228,7 @@ private:
 Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
     if (count == 1) return c[0];
     const Working work(hooks_);
-    belief_ = sample_hidden(v, other_, SampleBudget{budget_.samples, budget_.proposals, hooks_.step}, rng_);
+    belief_ = sample_hidden(v, other_, SampleBudget{budget_.samples, budget_.proposals, hooks_.step}, rng_, &belief_);
     const int me = v.seat;
     ClassicPolicy mine, theirs;
     Policy* seats[2];

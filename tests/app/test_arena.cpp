@@ -27,7 +27,7 @@ TEST(Arena, TheExpertBeatsTheClassicComputerTheSameOnAnyNumberOfThreads) {
     const ArenaResult three = run_arena(small_arena(4));
     // Known for this seed; a change of the rules, the classic computer or
     // the expert shows here first.
-    EXPECT_EQ(one.wins, 19);
+    EXPECT_EQ(one.wins, 20);
     EXPECT_GT(one.wins, one.matches / 2);
     EXPECT_EQ(three.wins, one.wins);
     EXPECT_EQ(three.deals, one.deals);

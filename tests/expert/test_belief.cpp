@@ -2,6 +2,7 @@
 // what its seat saw, and every deal it samples agrees with it too.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "expert/belief.h"
@@ -73,6 +74,68 @@ TEST(Belief, TheTrueCardsAlwaysAgreeWithWhatTheSeatSaw) {
         EXPECT_EQ(a.refused + b.refused, 0);
         EXPECT_EQ(a.sampled_bad + b.sampled_bad, 0);
     }
+}
+
+// Plays the classic rules in both seats and draws each turn's belief from
+// the last one of the same seat: every arrangement kept, carried on or drawn
+// afresh, deals the other side cards that agree with everything seen, its
+// hand is what those cards give, and nothing is carried into another deal.
+struct Carrying : Policy {
+    Witness* witness;
+    int* deal;
+    Belief last;
+    int last_deal = -1;
+    long turns = 0, carried = 0, kept = 0, bad = 0, across = 0;
+    ExpertRng rng{777};
+    void check(const SeatView& v) {
+        Belief b = sample_hidden(v, OtherModel::Classic, SampleBudget{24, 1500}, rng, &last);
+        ++turns;
+        carried += b.carried;
+        kept += b.kept;
+        if (last_deal != *deal && b.carried != 0) ++across;
+        if (static_cast<int>(b.dealt.size()) != b.kept) ++bad;
+        const CardMask unseen = v.unseen();
+        for (int i = 0; i < b.kept; ++i) {
+            if (!agrees_with(v, OtherModel::Classic, b.dealt[static_cast<std::size_t>(i)].data(), b.slots)) ++bad;
+            const Hidden& h = b.hidden[static_cast<std::size_t>(i)];
+            if ((mask_of(h.other) | unseen) != unseen || h.other.n + h.pack_n != __builtin_popcountll(unseen)) ++bad;
+        }
+        last = std::move(b);
+        last_deal = *deal;
+    }
+    Move lead(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().lead(v);
+    }
+    Move answer(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().answer(v);
+    }
+};
+
+struct Counted : Witness {
+    int deals = 0;
+    void deal_started(const TableRef& t) override {
+        Witness::deal_started(t);
+        ++deals;
+    }
+};
+
+TEST(Belief, ArrangementsCarriedFromTheLastTurnStillAgree) {
+    Counted w;
+    Carrying a, b;
+    a.witness = b.witness = &w;
+    a.deal = b.deal = &w.deals;
+    Policy* seats[2] = {&a, &b};
+    TableData data;
+    TableRef t = data.table();
+    Lcg rng{99};
+    for (int m = 0; m < 12; ++m) play_match(t, seats, rng, &w);
+    EXPECT_GT(a.turns + b.turns, 1000);
+    EXPECT_EQ(a.bad + b.bad, 0);
+    EXPECT_EQ(a.across + b.across, 0);
+    // Most of what a turn keeps comes from the turn before.
+    EXPECT_GT(a.carried + b.carried, (a.kept + b.kept) / 3);
 }
 
 }  // namespace

@@ -154,6 +154,27 @@ TEST(Expert, CandidatesAreEveryLegalMove) {
     EXPECT_EQ(paired, 1);
 }
 
+// Against a special hand of mixed suits the human's seat pairs its cards by
+// its fixed rule; the computer's seat lays them in an order that beats when
+// there is one. The four tens of suits 2, 1, 0 and 3 (trump 3) against the
+// ace and king of trumps and the aces of suits 2 and 1: the human's rule puts
+// the trump ace on the ten of suit 0 and finds nothing for the trump ten.
+TEST(Expert, TheComputersSeatAnswersASpecialHandInAnOrderThatBeats) {
+    SeatView v{};
+    v.trump = 3;
+    v.leading = false;
+    v.lead_qorv = 4;
+    v.led = take_cells(std::vector<CardCell>{{7, 2}, {7, 1}, {7, 0}, {7, 3}}.data(), 4);
+    v.hand = take_cells(std::vector<CardCell>{{8, 3}, {6, 3}, {8, 2}, {8, 1}}.data(), 4);
+    Move c[64];
+    for (int seat = 0; seat < 2; ++seat) {
+        v.seat = seat;
+        ASSERT_EQ(answer_candidates(v, c), 1);
+        EXPECT_EQ(answer_beats(v.led.cell, c[0].laid.cell, 4, v.trump), seat == 1) << "seat " << seat;
+        EXPECT_EQ(mask_of(c[0].laid), mask_of(v.hand));
+    }
+}
+
 }  // namespace
 
 // The hooks a decision calls while it takes its time (the game's window
