@@ -158,12 +158,13 @@ function parseModule(text) {
 }
 
 // The linker's map: where each input data segment lies (address and size,
-// in hex), e.g. "  11cdd8   16c166   4   libc++abi.a(x.o):(.data.y)".
+// in hex), and its section's name, e.g.
+// "  11cdd8   16c166   4   libc++abi.a(x.o):(.data.y)".
 function parseMap(text) {
   const segs = [];
   for (const line of text.split('\n')) {
-    const m = /^\s*([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S.*:\(\.(?:data|bss|rodata|tdata|tbss)\b[^)]*\)\s*$/.exec(line);
-    if (m) segs.push({start: parseInt(m[1], 16), end: parseInt(m[1], 16) + parseInt(m[2], 16)});
+    const m = /^\s*([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S.*:\((\.(?:data|bss|rodata|tdata|tbss)\b[^)]*)\)\s*$/.exec(line);
+    if (m) segs.push({start: parseInt(m[1], 16), end: parseInt(m[1], 16) + parseInt(m[2], 16), name: m[3]});
   }
   segs.sort((a, b) => a.start - b.start);
   return segs;
@@ -223,6 +224,28 @@ class Analysis {
     for (const g of mod.globalInits) this.take(g);
     this.memo = new Map();
     this.flows = new Map();
+    // Where the virtual pointers of C++ objects point: in each vtable (the
+    // map's _ZTV and _ZTC objects), the word after each pointer to a
+    // type_info object (_ZTI), where the functions of that class's group
+    // begin; in a vtable without one (no type information), every word.
+    const typeInfos = new Set(segs.filter((s) => /\._ZTI/.test(s.name || '')).map((s) => s.start));
+    this.vptrs = [];
+    for (const s of segs.filter((t) => /\._ZT[VC]/.test(t.name || ''))) {
+      const found = [];
+      for (let at = s.start; at + 4 <= s.end; at += 4) if (typeInfos.has(this.initialWord(at))) found.push(at + 4);
+      if (!found.length) for (let at = s.start; at < s.end; at += 4) found.push(at);
+      for (const p of found) this.vptrs.push({at: p, end: s.end});
+    }
+  }
+
+  // The functions a C++ virtual call through the slot at byte `slot` of a
+  // virtual table can reach: that slot's word in every vtable group.
+  slotValues(slot) {
+    return this.cached(`slot ${slot}`, () => {
+      const out = new Set();
+      for (const v of this.vptrs) if (v.at + slot + 4 <= v.end) out.add(this.initialWord(v.at + slot));
+      return out.size > MAX_VALUES ? TOP : out;
+    });
   }
 
   segmentOf(at) {
@@ -368,6 +391,8 @@ class Analysis {
           node.kids.forEach(ev);
           if (node.kids[0].op === 'i32.const') {
             v = this.placeValues((Number(node.kids[0].args[0]) + memArgs(node).offset) >>> 0);
+          } else if (virtualSlot(node, func)) {
+            v = this.slotValues(memArgs(node).offset);
           }
           break;
         case 'select': {
@@ -506,6 +531,22 @@ class Analysis {
 
 // At most this many values are told apart; more stand for any.
 const MAX_VALUES = 64;
+
+// A C++ virtual call takes the function from its object's vtable: a word
+// loaded at a constant offset (the slot) from the virtual pointer, which is
+// loaded from the start of the object (a base with a vtable of its own lies
+// at its subobject's start, to which the call first moves `this`). In the
+// functions compiled from C++ (their names, demangled, carry their
+// parameters) a load of that form from an object not at a fixed place is
+// taken for one; the program's own code calls no function pointer through a
+// pointer held at the start of an object (a struct of function pointers,
+// HOOKS, lies at a fixed place), which alone would look the same. The C
+// libraries' calls keep to their own rules (RUNTIME_CALLS).
+function virtualSlot(node, func) {
+  const vptr = node.kids[0];
+  return func.includes('(') && vptr && vptr.op === 'i32.load' && memArgs(vptr).offset === 0 &&
+    vptr.kids[0] && vptr.kids[0].op !== 'i32.const';
+}
 // Pointer calls of the C and C++ runtime libraries whose targets follow from
 // what those libraries are, where the value of the pointer cannot be told.
 // A name may carry the suffix the linker gives a second function of that
