@@ -208,6 +208,7 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
         if (pass == 1 && model == OtherModel::Unknown) break;
         for (int p = 0; p < budget.proposals && static_cast<int>(b.hidden.size()) < budget.samples; ++p) {
             ++b.proposals;
+            if (budget.step != nullptr && p % 256 == 255) budget.step();
             if (!propose(d, rng, slot, rest)) continue;
             if (!agrees(view, d, slot, m, h.other)) continue;
             shuffle_pack_of(d, rng, rest, h);
