@@ -181,7 +181,7 @@ test('a FILE\'s operations in musl\'s stdio and type_info\'s virtual functions r
 });
 
 // C++ virtual calls: the function is loaded from a slot of the vtable the
-// object's first word points into. Table: 1 Quiet::see (does not wait), 2
+// object's first word points into, and the object is passed as `this`. Table: 1 Quiet::see (does not wait), 2
 // Waiting::see (waits), 3 waits_vi (waits; in no vtable), 4 ~Quiet (does
 // not wait). Type infos at 1024 and 1032; vtables [offset to top, type
 // info, slot 0, slot 4]: Quiet's at 1040 (~Quiet, Quiet::see), Waiting's
@@ -217,7 +217,15 @@ const VIRTUAL = String.raw`(module
     (call_indirect (type $vi) (i32.const 0) (i32.load (i32.load (i32.const 1088)))))
   (func $${CPP('destroy_at(Quiet*)')} (param $o i32)
     (call_indirect (type $vi) (local.get $o) (i32.load (i32.load offset=8 (local.get $o)))))
+  (func $${CPP('hooks(Hooks const*)')} (param $o i32)
+    (call_indirect (type $vi) (i32.const 0) (i32.load (i32.load (local.get $o)))))
+  (func $${CPP('destroy_other(Quiet*, Quiet*)')} (param $o i32) (param $p i32) (local $f i32)
+    (local.set $f (i32.load (i32.load (local.get $o))))
+    (local.set $o (local.get $p))
+    (call_indirect (type $vi) (local.get $o) (local.get $f)))
   (func $main (export "main")
+    (call $${CPP('hooks(Hooks const*)')} (i32.const 64))
+    (call $${CPP('destroy_other(Quiet*, Quiet*)')} (i32.const 64) (i32.const 72))
     (call $${CPP('destroy(Quiet*)')} (i32.const 64)) (call $destroy_c (i32.const 64))
     (drop (call $${CPP('see(Quiet*)')} (i32.const 64))) (drop (call $${CPP('see_later(Quiet*)')} (i32.const 64)))
     (call $${CPP('destroy_kept()')}) (call $${CPP('destroy_at(Quiet*)')} (i32.const 64))))`;
@@ -239,6 +247,9 @@ test('a C++ virtual call reaches the functions of its slot in the vtables, other
       // The same load in C code, from an object at a fixed place, or from
       // a word that is not the object's first: every function of the type.
       destroy_c: true, 'destroy_kept()': true, 'destroy_at(Quiet*)': true,
+      // A function pointer in a struct the object points to, called
+      // without the object; a slot of one object called on another.
+      'hooks(Hooks const*)': true, 'destroy_other(Quiet*, Quiet*)': true,
       'Quiet::see()': false, 'Quiet::~Quiet()': false, 'Waiting::see()': true,
     };
     for (const [name, listed] of Object.entries(cases)) assert.strictEqual(needed.has(name), listed, name);
