@@ -24,7 +24,8 @@ std::uint64_t expert_seed(std::uint64_t salt) {
 }  // namespace
 
 Policy& expert_policy() {
-    static ExpertPolicy policy(expert_seed(1), OtherModel::Unknown);
+    // The human is a person: never assumed to play the classic rules.
+    static ExpertPolicy policy(expert_seed(1), OtherModel::Person);
     return policy;
 }
 
@@ -34,7 +35,7 @@ Policy& hint_policy() {
     const int k = LEVEL == LEVEL_EXPERT ? 1 : 0;
     if (!against[k])
         against[k] = std::make_unique<ExpertPolicy>(expert_seed(2 + static_cast<std::uint64_t>(k)),
-                                                    k == 0 ? OtherModel::Classic : OtherModel::Unknown);
+                                                    k == 0 ? OtherModel::Classic : OtherModel::Person);
     return *against[k];
 }
 

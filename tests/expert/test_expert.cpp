@@ -90,7 +90,7 @@ TEST(Expert, ChoosesTheSameWhateverTheHiddenCardsAre) {
                     break;
                 }
 
-            for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+            for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown, OtherModel::Person}) {
                 ExpertPolicy a(77, model, ExpertBudget{24, 2000}), b(77, model, ExpertBudget{24, 2000});
                 const Move ma = leading ? a.lead(seen) : a.answer(seen);
                 const Move mb = leading ? b.lead(seen_again) : b.answer(seen_again);
@@ -109,16 +109,18 @@ TEST(Expert, ChoosesTheSameWhateverTheHiddenCardsAre) {
 // Whole matches of the expert against the classic computer, in either seat:
 // play_match refuses any move that breaks the rules (IllegalMove).
 TEST(Expert, KeepsTheRulesInEitherSeat) {
-    for (int seat = 0; seat < 2; ++seat) {
-        ExpertPolicy expert(5, OtherModel::Classic, ExpertBudget{16, 1000});
-        ClassicPolicy classic;
-        Policy* seats[2];
-        seats[seat] = &expert;
-        seats[1 - seat] = &classic;
-        TableData d;
-        TableRef t = d.table();
-        Lcg rng{99};
-        for (int m = 0; m < 4; ++m) EXPECT_NO_THROW(play_match(t, seats, rng)) << "seat " << seat;
+    for (OtherModel model : {OtherModel::Classic, OtherModel::Person}) {
+        for (int seat = 0; seat < 2; ++seat) {
+            ExpertPolicy expert(5, model, ExpertBudget{16, 1000});
+            ClassicPolicy classic;
+            Policy* seats[2];
+            seats[seat] = &expert;
+            seats[1 - seat] = &classic;
+            TableData d;
+            TableRef t = d.table();
+            Lcg rng{99};
+            for (int m = 0; m < 4; ++m) EXPECT_NO_THROW(play_match(t, seats, rng)) << "seat " << seat;
+        }
     }
 }
 
