@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "expert/expert.h"
+#include "platform/dos.h"
 #include "opponent/seat.h"
 #include "state/level.h"
 #include "state/run_options.h"
@@ -21,12 +22,20 @@ std::uint64_t expert_seed(std::uint64_t salt) {
     return x;
 }
 
+// A decision is a step of the game clock: the window stays alive while the
+// expert thinks.
+std::unique_ptr<ExpertPolicy> game_expert(std::uint64_t salt, OtherModel other) {
+    auto expert = std::make_unique<ExpertPolicy>(expert_seed(salt), other);
+    expert->set_work_hooks(WorkHooks{dos::begin_work, dos::work_step, dos::end_work});
+    return expert;
+}
+
 }  // namespace
 
 Policy& expert_policy() {
     // The human is a person: never assumed to play the classic rules.
-    static ExpertPolicy policy(expert_seed(1), OtherModel::Person);
-    return policy;
+    static const std::unique_ptr<ExpertPolicy> policy = game_expert(1, OtherModel::Person);
+    return *policy;
 }
 
 Policy& hint_policy() {
@@ -34,8 +43,7 @@ Policy& hint_policy() {
     static std::unique_ptr<ExpertPolicy> against[2];
     const int k = LEVEL == LEVEL_EXPERT ? 1 : 0;
     if (!against[k])
-        against[k] = std::make_unique<ExpertPolicy>(expert_seed(2 + static_cast<std::uint64_t>(k)),
-                                                    k == 0 ? OtherModel::Classic : OtherModel::Person);
+        against[k] = game_expert(2 + static_cast<std::uint64_t>(k), k == 0 ? OtherModel::Classic : OtherModel::Person);
     return *against[k];
 }
 

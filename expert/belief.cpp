@@ -326,6 +326,7 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
         if (pass == 1 && model != OtherModel::Classic) break;
         for (int p = 0; p < budget.proposals && static_cast<int>(b.hidden.size()) < budget.samples; ++p) {
             ++b.proposals;
+            if (budget.step != nullptr && p % 256 == 255) budget.step();
             if (!propose(d, rng, slot, rest)) continue;
             Plausibility plausible;
             if (!agrees(view, d, slot, m, h.other, m == OtherModel::Person ? &plausible : nullptr)) continue;

@@ -42,6 +42,9 @@ enum class OtherModel {
 struct SampleBudget {
     int samples;    // arrangements wanted
     int proposals;  // at most this many drawn to find them
+    // Called now and then while drawing (none: not at all); it may not look
+    // at the table and does not change what is drawn.
+    void (*step)() = nullptr;
 };
 
 struct Belief {

@@ -212,9 +212,33 @@ Move ExpertPolicy::answer(const SeatView& view) {
     return choose(view, c, answer_candidates(view, c));
 }
 
+namespace {
+
+// begin and end of WorkHooks around a decision, however it ends.
+class Working {
+public:
+    explicit Working(const WorkHooks& hooks) : hooks_(hooks) {
+        if (hooks_.begin != nullptr) hooks_.begin();
+    }
+    ~Working() {
+        if (hooks_.end != nullptr) hooks_.end();
+    }
+    Working(const Working&) = delete;
+    Working& operator=(const Working&) = delete;
+    void step() const {
+        if (hooks_.step != nullptr) hooks_.step();
+    }
+
+private:
+    const WorkHooks& hooks_;
+};
+
+}  // namespace
+
 Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
     if (count == 1) return c[0];
-    belief_ = sample_hidden(v, other_, SampleBudget{budget_.samples, budget_.proposals}, rng_);
+    const Working work(hooks_);
+    belief_ = sample_hidden(v, other_, SampleBudget{budget_.samples, budget_.proposals, hooks_.step}, rng_);
     const int me = v.seat;
     ClassicPolicy mine, theirs;
     Policy* seats[2];
@@ -242,6 +266,7 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
             orders = resampled(orders, rng_);
         Endgame search(me);
         for (const auto& [h, times] : orders) {
+            work.step();
             for (int k = 0; k < count; ++k) {
                 set_table(d, v, h);
                 TableRef t = d.table();
@@ -264,6 +289,7 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
     Lcg unused{1};  // no shuffle is left once the deal has begun
     for (std::size_t i = 0; i < belief_.hidden.size(); ++i) {
         const Hidden& h = belief_.hidden[i];
+        work.step();
         for (int k = 0; k < count; ++k) {
             set_table(d, v, h);
             TableRef t = d.table();

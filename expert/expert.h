@@ -16,12 +16,23 @@ struct ExpertBudget {
     int proposals = 60000;  // at most this many drawn to find them
 };
 
+// What a decision lets its caller do while it takes its time (a window that
+// stays alive): `begin` before it, `step` between its pieces, `end` after
+// it, also when it is cut short. None of them changes the choice.
+struct WorkHooks {
+    void (*begin)() = nullptr;
+    void (*step)() = nullptr;
+    void (*end)() = nullptr;
+};
+
 class ExpertPolicy final : public Policy {
 public:
     // `other` says how the other seat is thought to play.
     ExpertPolicy(std::uint64_t seed, OtherModel other, ExpertBudget budget = {});
     Move lead(const SeatView& view) override;
     Move answer(const SeatView& view) override;
+
+    void set_work_hooks(WorkHooks hooks) { hooks_ = hooks; }
 
     // How the last choice went: arrangements drawn, and kept by the filter.
     const Belief& last_belief() const { return belief_; }
@@ -33,6 +44,7 @@ private:
     OtherModel other_;
     ExpertBudget budget_;
     Belief belief_;
+    WorkHooks hooks_;
 };
 
 // The candidates of a turn: for a lead, every non-empty set of cards of one

@@ -27,6 +27,9 @@ constexpr std::int64_t MAX_LAG_MS = 30;
 
 std::vector<void (*)()> handlers;
 
+// The backend's clock when a piece of work last took its events.
+std::int64_t work_stepped = 0;
+
 // True when the game clock had to jump.
 bool catch_up(std::int64_t lag_allowed) {
     std::int64_t real = plat::backend().clock->now_ms();
@@ -82,6 +85,20 @@ void idle(int max_ms) {
     plat::backend().input->wait(deadline, true);
     catch_up(0);
 }
+
+void begin_work() {
+    plat::present_screen();
+    work_stepped = plat::backend().clock->now_ms();
+}
+
+void work_step() {
+    const std::int64_t now = plat::backend().clock->now_ms();
+    if (now - work_stepped < WORK_STEP_MS) return;
+    work_stepped = now;
+    plat::backend().input->wait(now, false);
+}
+
+void end_work() { catch_up(0); }
 
 void atexit(void (*handler)()) { handlers.push_back(handler); }
 

@@ -40,6 +40,21 @@ void delay(unsigned ms);
 // nothing, so a waiting program uses no CPU. Presents the screen first.
 void idle(int max_ms = -1);
 
+// A long piece of work that the player waits on (the computer thinking), as
+// a step of the game clock: begin_work presents the screen first, as a delay
+// does; work_step, called between pieces of the work, takes the events that
+// came meanwhile as a delay takes them (keys into the keyboard buffer, the
+// mouse state, a request to close ends the program), at most every
+// WORK_STEP_MS of the backend's clock and without waiting, so the window
+// stays alive; end_work sets the game clock to the backend's, as the end of
+// a wait for input does, so that what follows is timed from the end of the
+// work and no switching of the speaker after it counts as late. On a virtual
+// clock the work takes no time and work_step takes nothing.
+inline constexpr std::int64_t WORK_STEP_MS = 10;
+void begin_work();
+void work_step();
+void end_work();
+
 // Program exit. exit runs the handlers registered with atexit, newest first,
 // and ends the program with the status; abort ends it at once without them.
 // Both unwind the stack (they throw ProgramEnd), so run_main must be the

@@ -152,3 +152,82 @@ TEST(Expert, CandidatesAreEveryLegalMove) {
 }
 
 }  // namespace
+
+// The hooks a decision calls while it takes its time (the game's window
+// takes its events there): every decision that weighs moves begins and ends
+// once, steps in between, and chooses as it would without them; a step that
+// ends the program (the window closed) still ends the decision.
+namespace hooked {
+int begun = 0, stepped = 0, ended = 0, steps_at_begin = 0, throw_at = -1;
+void begin() {
+    ++begun;
+    steps_at_begin = stepped;
+}
+void step() {
+    EXPECT_EQ(begun, ended + 1) << "a step outside a decision";
+    if (stepped++ == throw_at) throw Pause{true};
+}
+void end() { ++ended; }
+}  // namespace hooked
+
+// Lays what the expert chooses and keeps every move, with the steps each took.
+struct Recording : Policy {
+    ExpertPolicy& expert;
+    std::vector<Move> moves;
+    std::vector<int> steps;
+    explicit Recording(ExpertPolicy& e) : expert(e) {}
+    Move lead(const SeatView& v) override { return keep(expert.lead(v)); }
+    Move answer(const SeatView& v) override { return keep(expert.answer(v)); }
+    Move keep(const Move& m) {
+        moves.push_back(m);
+        steps.push_back(hooked::stepped - hooked::steps_at_begin);
+        return m;
+    }
+};
+
+std::vector<Move> play_recorded(ExpertPolicy& expert, int seat, std::vector<int>* steps = nullptr) {
+    Recording rec(expert);
+    ClassicPolicy classic;
+    Policy* seats[2];
+    seats[seat] = &rec;
+    seats[1 - seat] = &classic;
+    TableData d;
+    TableRef t = d.table();
+    Lcg rng{31};
+    for (int m = 0; m < 2; ++m) play_match(t, seats, rng);
+    if (steps) *steps = rec.steps;
+    return rec.moves;
+}
+
+TEST(Expert, WorkHooksSurroundEveryDecisionAndChangeNoChoice) {
+    for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+        for (int seat = 0; seat < 2; ++seat) {
+            SCOPED_TRACE(seat);
+            hooked::begun = hooked::stepped = hooked::ended = 0;
+            ExpertPolicy plain(9, model, ExpertBudget{32, 3000});
+            ExpertPolicy hooks(9, model, ExpertBudget{32, 3000});
+            hooks.set_work_hooks(WorkHooks{hooked::begin, hooked::step, hooked::end});
+            const std::vector<Move> without = play_recorded(plain, seat);
+            EXPECT_EQ(hooked::begun, 0);
+            std::vector<int> steps;
+            const std::vector<Move> with = play_recorded(hooks, seat, &steps);
+            ASSERT_EQ(without.size(), with.size());
+            for (std::size_t i = 0; i < with.size(); ++i) EXPECT_TRUE(same_move(without[i], with[i])) << i;
+            EXPECT_GT(hooked::begun, static_cast<int>(with.size()) / 2);  // a turn of one legal move is no decision
+            EXPECT_EQ(hooked::ended, hooked::begun);
+            // A decision steps at least once for each deal it plays out.
+            EXPECT_GE(*std::max_element(steps.begin(), steps.end()), 32);
+        }
+    }
+}
+
+TEST(Expert, ADecisionCutShortByItsStepStillEnds) {
+    hooked::begun = hooked::stepped = hooked::ended = 0;
+    hooked::throw_at = 5;
+    ExpertPolicy expert(9, OtherModel::Unknown, ExpertBudget{32, 3000});
+    expert.set_work_hooks(WorkHooks{hooked::begin, hooked::step, hooked::end});
+    EXPECT_THROW(play_recorded(expert, 1), Pause);
+    hooked::throw_at = -1;
+    EXPECT_EQ(hooked::begun, 1);
+    EXPECT_EQ(hooked::ended, 1);
+}
