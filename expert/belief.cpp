@@ -314,7 +314,63 @@ bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel m
 
 }  // namespace
 
+namespace {
+
+// Against a person, half the arrangements come from those on which the
+// classic rules choose all that was seen (found as the Classic model finds
+// them, where there are any) and the rest from all the rules allow. Each is
+// weighted by its plausibility over the odds the two draws together give it
+// against a draw from the rules alone, so that the weights stay those of
+// the rules alone: a player who plays the classic rules is followed as
+// closely as the Classic model follows him, and any other is not misread.
+Belief sample_person(const SeatView& view, const Deal& d, SampleBudget budget, ExpertRng& rng) {
+    Belief b;
+    CardCell slot[36], rest[36];
+    Hidden h{};
+    std::vector<double> plausible_of;
+    std::vector<bool> classic_of;
+    long drawn[2] = {0, 0}, found[2] = {0, 0};  // by pass: 0 the classic rules', 1 the rules'
+    for (int pass = 0; pass < 2; ++pass) {
+        const OtherModel m = pass == 0 ? OtherModel::Classic : OtherModel::Unknown;
+        const int wanted = pass == 0 ? budget.samples / 2 : budget.samples;
+        // The classic rules' draw takes a quarter of the proposals at most:
+        // against anyone else it finds little.
+        const int limit = pass == 0 ? budget.proposals / 4 : budget.proposals;
+        for (int p = 0; b.proposals < limit && static_cast<int>(b.hidden.size()) < wanted; ++p) {
+            ++b.proposals;
+            ++drawn[pass];
+            if (budget.step != nullptr && p % 256 == 255) budget.step();
+            if (!propose(d, rng, slot, rest)) continue;
+            if (!agrees(view, d, slot, m, h.other)) continue;
+            ++found[pass];
+            CardSet scratch;  // h.other stays the hand as the draw's own model leaves it
+            Plausibility plausible;
+            (void)agrees(view, d, slot, OtherModel::Person, scratch, &plausible);
+            plausible_of.push_back(plausible.weight());
+            classic_of.push_back(pass == 0 || agrees(view, d, slot, OtherModel::Classic, scratch));
+            shuffle_pack_of(d, rng, rest, h);
+            ++b.kept;
+            b.hidden.push_back(h);
+        }
+    }
+    // The share of the rules' arrangements that the classic rules agree with.
+    const double rules_rate = drawn[1] > 0 ? static_cast<double>(found[1]) / static_cast<double>(drawn[1]) : 0;
+    const double classic_rate = drawn[0] > 0 ? static_cast<double>(found[0]) / static_cast<double>(drawn[0]) : 0;
+    const double share = rules_rate > 0 ? classic_rate / rules_rate : 0;
+    const double n = static_cast<double>(found[0] + found[1]);
+    const double from_classic = n > 0 ? static_cast<double>(found[0]) / n : 0;
+    b.weight.resize(b.hidden.size());
+    for (std::size_t i = 0; i < b.hidden.size(); ++i) {
+        const double odds = (1 - from_classic) + (classic_of[i] && share > 0 ? from_classic / share : 0);
+        b.weight[i] = plausible_of[i] / odds;
+    }
+    return b;
+}
+
+}  // namespace
+
 Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng) {
+    if (model == OtherModel::Person) return sample_person(view, read_deal(view), budget, rng);
     Belief b;
     const Deal d = read_deal(view);
     CardCell slot[36], rest[36];
