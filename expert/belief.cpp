@@ -361,7 +361,9 @@ Belief sample_person(const SeatView& view, const Deal& d, SampleBudget budget, E
     const double from_classic = n > 0 ? static_cast<double>(found[0]) / n : 0;
     b.weight.resize(b.hidden.size());
     for (std::size_t i = 0; i < b.hidden.size(); ++i) {
-        const double odds = (1 - from_classic) + (classic_of[i] && share > 0 ? from_classic / share : 0);
+        // Without a draw from the rules the odds are unknown: the
+        // plausibility alone then.
+        const double odds = share > 0 ? (1 - from_classic) + (classic_of[i] ? from_classic / share : 0) : 1;
         b.weight[i] = plausible_of[i] / odds;
     }
     return b;

@@ -55,7 +55,7 @@ TEST(Arena, TheExpertMayTakeTheOtherSeatForAPerson) {
         const char* model;
         long wins;  // known for this seed
     };
-    for (const Case& c : {Case{"person", 8}, Case{"rules", 10}}) {
+    for (const Case& c : {Case{"person", 10}, Case{"rules", 10}}) {
         ArenaOptions o = small_arena(1);
         o.matches = 16;
         o.expert_model = c.model;

@@ -106,20 +106,25 @@ TEST(Expert, ChoosesTheSameWhateverTheHiddenCardsAre) {
     EXPECT_GT(moved, checked / 2);  // the other hand did change in most
 }
 
+// `matches` whole matches of `policy` in `seat` against the classic computer.
+void play_against_classic(Policy& policy, int seat, std::uint32_t seed, int matches) {
+    ClassicPolicy classic;
+    Policy* seats[2];
+    seats[seat] = &policy;
+    seats[1 - seat] = &classic;
+    TableData d;
+    TableRef t = d.table();
+    Lcg rng{seed};
+    for (int m = 0; m < matches; ++m) play_match(t, seats, rng);
+}
+
 // Whole matches of the expert against the classic computer, in either seat:
 // play_match refuses any move that breaks the rules (IllegalMove).
 TEST(Expert, KeepsTheRulesInEitherSeat) {
     for (OtherModel model : {OtherModel::Classic, OtherModel::Person}) {
         for (int seat = 0; seat < 2; ++seat) {
             ExpertPolicy expert(5, model, ExpertBudget{16, 1000});
-            ClassicPolicy classic;
-            Policy* seats[2];
-            seats[seat] = &expert;
-            seats[1 - seat] = &classic;
-            TableData d;
-            TableRef t = d.table();
-            Lcg rng{99};
-            for (int m = 0; m < 4; ++m) EXPECT_NO_THROW(play_match(t, seats, rng)) << "seat " << seat;
+            EXPECT_NO_THROW(play_against_classic(expert, seat, 99, 4)) << "seat " << seat;
         }
     }
 }
@@ -187,20 +192,13 @@ struct Recording : Policy {
 
 std::vector<Move> play_recorded(ExpertPolicy& expert, int seat, std::vector<int>* steps = nullptr) {
     Recording rec(expert);
-    ClassicPolicy classic;
-    Policy* seats[2];
-    seats[seat] = &rec;
-    seats[1 - seat] = &classic;
-    TableData d;
-    TableRef t = d.table();
-    Lcg rng{31};
-    for (int m = 0; m < 2; ++m) play_match(t, seats, rng);
+    play_against_classic(rec, seat, 31, 2);
     if (steps) *steps = rec.steps;
     return rec.moves;
 }
 
 TEST(Expert, WorkHooksSurroundEveryDecisionAndChangeNoChoice) {
-    for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+    for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown, OtherModel::Person}) {
         for (int seat = 0; seat < 2; ++seat) {
             SCOPED_TRACE(seat);
             hooked::begun = hooked::stepped = hooked::ended = 0;
