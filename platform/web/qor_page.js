@@ -59,6 +59,8 @@
       otherTitle: 'The language of the page and of the game: the game takes it at once, or at its next start ' +
         'during a match',
       classic: 'Противник: обычный', expert: 'Противник: эксперт',
+      arenaRunning: 'Арена играет партии; страница занята, пока они не сыграны…',
+      arenaFailed: 'Арена не сыграна:',
       levelTitle: 'Противник: на заставке и при входе сразу, во время партии со следующего запуска',
       busyTitle: 'Игра уже открыта в другой вкладке',
       busyWhy: 'Таблица рекордов у всех вкладок этого сайта одна, поэтому играть можно ' +
@@ -75,6 +77,8 @@
       typeLabel: 'Text for the game', other: 'Русский', otherLang: 'ru',
       otherTitle: 'Язык страницы и игры: игра переходит на него сразу, а во время партии со следующего запуска',
       classic: 'Opponent: classic', expert: 'Opponent: expert',
+      arenaRunning: 'The arena is playing its matches; the page is busy until they are played…',
+      arenaFailed: 'The arena did not play:',
       levelTitle: 'The opponent: at once at the title and the sign-in, during a match from the next start',
       busyTitle: 'The game is already open in another tab',
       busyWhy: 'All tabs of this site share one table of records, so the game can be played in ' +
@@ -1071,7 +1075,70 @@
     takeStorage();
   });
 
-  start();
+  // ?arena=N: the program's arena instead of the game (--arena N --jobs 1,
+  // with ?player=, ?opponent= and ?seed= as the command line's --player,
+  // --opponent and --seed), the same program the game runs, on the page's
+  // one thread: the figures of the policies as the browser runs them. It
+  // touches neither the records nor the settings, so it leaves the records'
+  // lock to the other tabs. Its JSON line (or what went wrong) is shown, and
+  // kept in qorPage.arena for the tests.
+  function runArena() {
+    if (window.qorStorageLock) {
+      window.qorStorageLock.then(function(a) { if (a.lock && a.release) a.release(); });
+      window.qorStorageLock = null;
+    }
+    var arenaArgs = ['--arena', params.get('arena'), '--jobs', '1', '--lang', lang()];
+    ['player', 'opponent', 'seed'].forEach(function(name) {
+      if (params.has(name)) arenaArgs.push('--' + name, params.get(name));
+    });
+    var result = page.arena = {args: arenaArgs, lines: [], errors: [], done: false};
+    showScreen(false);
+    bar.hidden = true;
+    say(textScreen, 'arenaRunning');
+    textScreen.hidden = false;
+    // The matches are played in one go: the page is loaded and shows its
+    // text first.
+    function soon() { requestAnimationFrame(function() { setTimeout(play, 0); }); }
+    if (document.readyState === 'complete') soon();
+    else window.addEventListener('load', soon);
+    function play() {
+      fetchProgram().then(function(files) {
+        var mod = {
+          qorPage: page,
+          arguments: arenaArgs,
+          print: function(line) { result.lines.push(line); },
+          printErr: function(line) { result.errors.push(line); },
+          instantiateWasm: function(imports, receive) {
+            files.wasm.then(function(compiled) { return WebAssembly.instantiate(compiled, imports); })
+              .then(function(instance) { receive(instance); }, fail);
+            return {};
+          },
+          getPreloadedPackage: function() { return files.data; },
+        };
+        // Ready comes just before the program's main, which runs to its end
+        // without a wait: what follows ready runs once the arena has ended.
+        window.createQor(mod).then(function() { setTimeout(ended, 0); }, fail);
+      }, fail);
+    }
+    function fail(err) {
+      result.errors.push(String(err && err.message || err));
+      ended();
+    }
+    function ended() {
+      if (result.done) return;
+      result.done = true;
+      result.json = null;
+      result.lines.forEach(function(line) {
+        try { result.json = JSON.parse(line); } catch (e) { /* not the result */ }
+      });
+      delete textScreen.dataset.text;
+      textScreen.textContent = result.json ? result.lines.join('\n') + '\n' :
+        text('arenaFailed') + '\n' + result.errors.concat(result.lines).join('\n') + '\n';
+    }
+  }
+
+  if (params.has('arena')) runArena();
+  else start();
 
   // The page's files are kept by a service worker, so that the page starts
   // with no network once it has been loaded. It is registered once the

@@ -158,12 +158,13 @@ function parseModule(text) {
 }
 
 // The linker's map: where each input data segment lies (address and size,
-// in hex), e.g. "  11cdd8   16c166   4   libc++abi.a(x.o):(.data.y)".
+// in hex), and its section's name, e.g.
+// "  11cdd8   16c166   4   libc++abi.a(x.o):(.data.y)".
 function parseMap(text) {
   const segs = [];
   for (const line of text.split('\n')) {
-    const m = /^\s*([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S.*:\(\.(?:data|bss|rodata|tdata|tbss)\b[^)]*\)\s*$/.exec(line);
-    if (m) segs.push({start: parseInt(m[1], 16), end: parseInt(m[1], 16) + parseInt(m[2], 16)});
+    const m = /^\s*([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S.*:\((\.(?:data|bss|rodata|tdata|tbss)\b[^)]*)\)\s*$/.exec(line);
+    if (m) segs.push({start: parseInt(m[1], 16), end: parseInt(m[1], 16) + parseInt(m[2], 16), name: m[3]});
   }
   segs.sort((a, b) => a.start - b.start);
   return segs;
@@ -223,6 +224,29 @@ class Analysis {
     for (const g of mod.globalInits) this.take(g);
     this.memo = new Map();
     this.flows = new Map();
+    this.defFlows = new Map();
+    // Where the virtual pointers of C++ objects point: in each vtable (the
+    // map's _ZTV and _ZTC objects), the word after each pointer to a
+    // type_info object (_ZTI), where the functions of that class's group
+    // begin; in a vtable without one (no type information), every word.
+    const typeInfos = new Set(segs.filter((s) => /\._ZTI/.test(s.name || '')).map((s) => s.start));
+    this.vptrs = [];
+    for (const s of segs.filter((t) => /\._ZT[VC]/.test(t.name || ''))) {
+      const found = [];
+      for (let at = s.start; at + 4 <= s.end; at += 4) if (typeInfos.has(this.initialWord(at))) found.push(at + 4);
+      if (!found.length) for (let at = s.start; at < s.end; at += 4) found.push(at);
+      for (const p of found) this.vptrs.push({at: p, end: s.end});
+    }
+  }
+
+  // The functions a C++ virtual call through the slot at byte `slot` of a
+  // virtual table can reach: that slot's word in every vtable group.
+  slotValues(slot) {
+    return this.cached(`slot ${slot}`, () => {
+      const out = new Set();
+      for (const v of this.vptrs) if (v.at + slot + 4 <= v.end) out.add(this.initialWord(v.at + slot));
+      return out.size > MAX_VALUES ? TOP : out;
+    });
   }
 
   segmentOf(at) {
@@ -313,12 +337,18 @@ class Analysis {
   // The value sets of a function's i32 expressions, by an abstract run of
   // its body: each local holds the values that can reach it along the
   // paths of the structured control flow (loops run to a fixed point).
-  flowOf(func) {
-    if (this.flows.has(func)) return this.flows.get(func);
-    this.flows.set(func, BUSY);
+  //
+  // With `defs`, the same run tells instead, at each local.get, which
+  // local.set or local.tee (or the function's entry) may have given the
+  // local its value there: the definitions that reach it.
+  flowOf(func, defs = false) {
+    const flows = defs ? this.defFlows : this.flows;
+    if (flows.has(func)) return flows.get(func);
+    flows.set(func, BUSY);
     const f = this.mod.funcs.get(func);
     const record = new Map();
     const initial = (local) => {
+      if (defs) return new Set([`entry ${local}`]);
       const param = f.params.indexOf(local);
       return param >= 0 ? this.paramValues(func, param) : ZERO;  // a local starts at zero
     };
@@ -360,20 +390,20 @@ class Analysis {
         case 'local.set':
         case 'local.tee': {
           const x = ev(node.kids[0]);
-          if (env) env.set(node.args[0], x);
-          if (node.op === 'local.tee') v = x;
+          if (env) env.set(node.args[0], defs ? new Set([node]) : x);
+          if (node.op === 'local.tee' && !defs) v = x;
           break;
         }
         case 'i32.load':
           node.kids.forEach(ev);
-          if (node.kids[0].op === 'i32.const') {
+          if (node.kids[0].op === 'i32.const' && !defs) {
             v = this.placeValues((Number(node.kids[0].args[0]) + memArgs(node).offset) >>> 0);
           }
           break;
         case 'select': {
           const a = ev(node.kids[0]), b = ev(node.kids[1]);
           ev(node.kids[2]);
-          v = union([a, b]);
+          if (!defs) v = union([a, b]);
           break;
         }
         case 'block': {
@@ -436,13 +466,59 @@ class Analysis {
     };
     labels.push({name: null, envs: []});
     f.body.kids.forEach(ev);
-    this.flows.set(func, record);
+    flows.set(func, record);
     return record;
   }
 
-  // The table functions a pointer call can reach.
-  targets(indexNode, func, sig) {
-    const vs = this.values(indexNode, func);
+  // The slot of the vtable a pointer call takes its function from, when it
+  // is a C++ virtual call, else null. In a function compiled from C++ (its
+  // name, demangled, carries its parameters), a virtual call takes its
+  // function at a constant offset (the slot) from the virtual pointer,
+  // which it loads from the start of the object, and passes the object as
+  // `this`, its first argument (its second when the result is returned
+  // through memory): the index is such a load, directly or through a local
+  // set only from such loads, from a local that holds the very object
+  // passed, the same definitions of that local reaching both. A function
+  // pointer kept in a struct the object points to is called without the
+  // object, and any other pointer call stands for every function of its
+  // type. (A base with a vtable of its own lies at its subobject's start,
+  // to which the call first moves `this`.)
+  virtualSlot(indexNode, thisArgs, func) {
+    if (!func.includes('(')) return null;
+    const dr = this.flowOf(func, true);
+    if (dr === BUSY) return null;
+    const loads = [];
+    if (indexNode.op === 'local.get') {
+      const d = dr.get(indexNode);
+      if (!d || d === TOP) return null;
+      for (const def of d) {
+        if (typeof def === 'string') return null;  // the entry: a parameter, or zero
+        loads.push(def.kids[0]);
+      }
+    } else {
+      loads.push(indexNode);
+    }
+    let slot = null;
+    for (const load of loads) {
+      const vptr = load && load.op === 'i32.load' ? load.kids[0] : null;
+      const obj = vptr && vptr.op === 'i32.load' && memArgs(vptr).offset === 0 ? vptr.kids[0] : null;
+      if (!obj || (obj.op !== 'local.get' && obj.op !== 'local.tee')) return null;
+      const k = memArgs(load).offset;
+      if (slot !== null && k !== slot) return null;
+      slot = k;
+      const objDefs = obj.op === 'local.tee' ? new Set([obj]) : dr.get(obj);
+      const passed = thisArgs.some((t) => t && t.op === 'local.get' && t.args[0] === obj.args[0] &&
+        dr.get(t) && dr.get(t) !== TOP && objDefs && objDefs !== TOP && sameSet(dr.get(t), objDefs));
+      if (!passed) return null;
+    }
+    return slot;
+  }
+
+  // The table functions a pointer call can reach; `thisArgs`, the call's
+  // first two arguments.
+  targets(indexNode, func, sig, thisArgs = []) {
+    const slot = this.virtualSlot(indexNode, thisArgs, func);
+    const vs = slot !== null ? this.slotValues(slot) : this.values(indexNode, func);
     const out = [];
     if (vs === TOP) {
       const known = this.runtimeCall(indexNode, func);
@@ -481,12 +557,13 @@ class Analysis {
           const callee = unescapeName(node.args[0].slice(1));
           edge(f.name, callee);
           const sig = this.mod.imports.has(callee) && invokeSignature(callee);
-          if (sig) for (const t of this.targets(node.kids[0], f.name, sig)) edge(f.name, t);
+          if (sig) for (const t of this.targets(node.kids[0], f.name, sig, node.kids.slice(1, 3))) edge(f.name, t);
         } else if (node.op === 'call_indirect') {
           const type = node.args[node.args.indexOf('(type') + 1];
           const sig = this.mod.types.get(type);
           if (!sig) throw new Error(`call_indirect of an unknown type in ${f.name}`);
-          for (const target of this.targets(node.kids[node.kids.length - 1], f.name, sig)) edge(f.name, target);
+          const args = node.kids.slice(0, -1).slice(0, 2);
+          for (const target of this.targets(node.kids[node.kids.length - 1], f.name, sig, args)) edge(f.name, target);
         }
       });
     }
@@ -506,6 +583,7 @@ class Analysis {
 
 // At most this many values are told apart; more stand for any.
 const MAX_VALUES = 64;
+
 // Pointer calls of the C and C++ runtime libraries whose targets follow from
 // what those libraries are, where the value of the pointer cannot be told.
 // A name may carry the suffix the linker gives a second function of that

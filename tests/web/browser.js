@@ -157,5 +157,16 @@ async function typeByInputMethod(page, text) {
   }, text);
 }
 
+// The program's arena run in the page (?arena=N and the query's other
+// options, e.g. 'player=classic&opponent=expert&seed=3'), to its end: what
+// the page keeps of it (qorPage.arena: its JSON line as json, the lines
+// printed, the errors). The matches block the page while they are played.
+async function arenaInPage(page, base, n, query = '', timeout = 600000) {
+  await page.goto(`${base}?arena=${n}${query ? '&' + query : ''}`);
+  await page.waitForFunction(() => window.qorPage && qorPage.arena && qorPage.arena.done, null,
+    {timeout, polling: 500});
+  return page.evaluate(() => qorPage.arena);
+}
+
 module.exports = {launch, settle, screen, decodePng, differing, typeRussian, altNumber, click, PHONE, PHONE_UPRIGHT, pointOf, touch,
-  typeByInputMethod};
+  typeByInputMethod, arenaInPage};

@@ -3,19 +3,27 @@
 // title screen's first frame (on first visits and on visits after), the
 // renderer's CPU while the page waits for input, and the time the sign-in
 // takes from the password's Enter to the next frame (the password check and
-// one drawing). Times are given as the median and the range of several runs.
-// Environment: QOR_SITE as for run.js; QOR_RUNS, the runs of each time
-// (default 9). The CPU figure counts the renderers of the browser this
-// script started, and no other browser's.
+// one drawing), and the expert's time a decision in the page (the arena,
+// ?arena=N, on the page's one thread) beside the native program's for the
+// same matches on one thread. Times are given as the median and the range
+// of several runs; the decisions' as their median, 99th percentile and
+// largest. Environment: QOR_SITE and QOR_GAME as for run.js (without
+// QOR_GAME no native times); QOR_RUNS, the runs of each time (default 9);
+// QOR_ARENA_MATCHES, the matches of each arena (default 20). The CPU figure
+// counts the renderers of the browser this script started, and no other
+// browser's.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const {execFileSync} = require('child_process');
 const {serve} = require('./serve');
 const b = require('./browser');
 
 const SITE = path.resolve(process.env.QOR_SITE || path.join(__dirname, '../../build-web/site'));
+const GAME = process.env.QOR_GAME ? path.resolve(process.env.QOR_GAME) : null;
 const RUNS = Number(process.env.QOR_RUNS || 9);
+const ARENA_MATCHES = Number(process.env.QOR_ARENA_MATCHES || 20);
 
 const median = (xs) => {
   const s = [...xs].sort((x, y) => x - y);
@@ -133,6 +141,38 @@ function rendererCpu(profile) {
     console.log(`password's Enter to the next frame (the check and a drawing): ${ms[0].toFixed(0)} ms, ${ms[1]} writes of the storage on the way`);
   } finally {
     await close();
-    server.close();
   }
+
+  // The expert's time a decision: in the computer's seat as the game plays
+  // it (it takes the other seat for a person and knows only the rules of
+  // the deal, as against anyone but the classic computer: here random
+  // play), and as the arena's expert, which knows the classic rules, in
+  // either seat. Each arena in a fresh browser, then the native program.
+  const times = (d) => `median ${d.median} ms, p99 ${d.p99} ms, max ${d.max} ms`;
+  for (const [what, options] of [
+    ['in the computer\'s seat, the other seat taken for a person (against random play)',
+      {player: 'random', opponent: 'expert', seed: 2}],
+    ['in the computer\'s seat against the classic rules', {player: 'classic', opponent: 'expert', seed: 2}],
+    ['in the human\'s seat against the classic computer', {player: 'expert', opponent: 'classic', seed: 2}],
+  ]) {
+    const query = Object.entries(options).map(([k, v]) => `${k}=${v}`).join('&');
+    const {page, close} = await b.launch();
+    let inPage;
+    try {
+      inPage = (await b.arenaInPage(page, base, ARENA_MATCHES, query)).json;
+    } finally {
+      await close();
+    }
+    const e = inPage.decision_ms.expert;
+    console.log(`the expert's time a decision ${what}, ${ARENA_MATCHES} matches, ${e.decisions} decisions: ` +
+      `in the page ${times(e)}`);
+    if (!GAME) continue;
+    const args = ['--arena', String(ARENA_MATCHES), '--jobs', '1'];
+    for (const [k, v] of Object.entries(options)) args.push(`--${k}`, String(v));
+    const native = JSON.parse(execFileSync(path.join(GAME, 'qor'), args, {encoding: 'utf8'}));
+    const same = native.wins === inPage.wins && native.deals === inPage.deals &&
+      native.decision_ms.expert.decisions === e.decisions;
+    console.log(`  native, the same matches${same ? '' : ' (NOT the same result)'}: ${times(native.decision_ms.expert)}`);
+  }
+  server.close();
 })();

@@ -180,6 +180,82 @@ test('a FILE\'s operations in musl\'s stdio and type_info\'s virtual functions r
   });
 });
 
+// C++ virtual calls: the function is loaded from a slot of the vtable the
+// object's first word points into, and the object is passed as `this`. Table: 1 Quiet::see (does not wait), 2
+// Waiting::see (waits), 3 waits_vi (waits; in no vtable), 4 ~Quiet (does
+// not wait). Type infos at 1024 and 1032; vtables [offset to top, type
+// info, slot 0, slot 4]: Quiet's at 1040 (~Quiet, Quiet::see), Waiting's
+// at 1056 (~Quiet, Waiting::see); at 1072 one without type information
+// (~Quiet, Quiet::see), every word of which may begin its functions; at
+// 1088 a pointer to Quiet's functions, at a fixed place.
+const CPP = (name) => name.replace(/\(/g, '\\28').replace(/\)/g, '\\29').replace(/ /g, '\\20').replace(/\*/g, '\\2a');
+const VIRTUAL = String.raw`(module
+  (type $vi (func (param i32)))
+  (type $ii (func (param i32) (result i32)))
+  (import "env" "qor_web_sleep" (func $qor_web_sleep (param i32)))
+  (memory 1)
+  (table 8 8 funcref)
+  (elem (i32.const 1) $${CPP('Quiet::see()')} $${CPP('Waiting::see()')} $waits_vi $${CPP('Quiet::~Quiet()')})
+  (data (i32.const 1040) "\00\00\00\00\00\04\00\00\04\00\00\00\01\00\00\00")
+  (data (i32.const 1056) "\00\00\00\00\08\04\00\00\04\00\00\00\02\00\00\00")
+  (data (i32.const 1072) "\04\00\00\00\01\00\00\00")
+  (data (i32.const 1088) "\18\04\00\00")
+  (func $${CPP('Quiet::see()')} (param i32) (result i32) (i32.const 0))
+  (func $${CPP('Waiting::see()')} (param i32) (result i32) (call $qor_web_sleep (i32.const 1)) (i32.const 0))
+  (func $waits_vi (param i32) (call $qor_web_sleep (local.get 0)))
+  (func $${CPP('Quiet::~Quiet()')} (param i32))
+  (func $${CPP('destroy(Quiet*)')} (param $o i32)
+    (call_indirect (type $vi) (local.get $o) (i32.load (i32.load (local.get $o)))))
+  (func $destroy_c (param $o i32)
+    (call_indirect (type $vi) (local.get $o) (i32.load (i32.load (local.get $o)))))
+  (func $${CPP('see(Quiet*)')} (param $o i32) (result i32)
+    (call_indirect (type $ii) (local.get $o) (i32.load offset=4 (i32.load (local.get $o)))))
+  (func $${CPP('see_later(Quiet*)')} (param $o i32) (result i32) (local $f i32)
+    (local.set $f (i32.load offset=4 (i32.load (local.get $o))))
+    (call_indirect (type $ii) (local.get $o) (local.get $f)))
+  (func $${CPP('destroy_kept()')}
+    (call_indirect (type $vi) (i32.const 0) (i32.load (i32.load (i32.const 1088)))))
+  (func $${CPP('destroy_at(Quiet*)')} (param $o i32)
+    (call_indirect (type $vi) (local.get $o) (i32.load (i32.load offset=8 (local.get $o)))))
+  (func $${CPP('hooks(Hooks const*)')} (param $o i32)
+    (call_indirect (type $vi) (i32.const 0) (i32.load (i32.load (local.get $o)))))
+  (func $${CPP('destroy_other(Quiet*, Quiet*)')} (param $o i32) (param $p i32) (local $f i32)
+    (local.set $f (i32.load (i32.load (local.get $o))))
+    (local.set $o (local.get $p))
+    (call_indirect (type $vi) (local.get $o) (local.get $f)))
+  (func $main (export "main")
+    (call $${CPP('hooks(Hooks const*)')} (i32.const 64))
+    (call $${CPP('destroy_other(Quiet*, Quiet*)')} (i32.const 64) (i32.const 72))
+    (call $${CPP('destroy(Quiet*)')} (i32.const 64)) (call $destroy_c (i32.const 64))
+    (drop (call $${CPP('see(Quiet*)')} (i32.const 64))) (drop (call $${CPP('see_later(Quiet*)')} (i32.const 64)))
+    (call $${CPP('destroy_kept()')}) (call $${CPP('destroy_at(Quiet*)')} (i32.const 64))))`;
+const VIRTUAL_MAP = ['    Addr      Off     Size Out     In      Symbol',
+  ...[[1024, 8, '_ZTI5Quiet'], [1032, 8, '_ZTI7Waiting'], [1040, 16, '_ZTV5Quiet'], [1056, 16, '_ZTV7Waiting'],
+    [1072, 8, '_ZTV4Bare'], [1088, 4, 'kept']]
+    .map(([a, n, name]) => `     ${a.toString(16)}        0        ${n.toString(16)}         x.o:(.rodata.${name})`)].join('\n');
+
+test('a C++ virtual call reaches the functions of its slot in the vtables, other pointer calls every function of the type', () => {
+  withDir((dir) => {
+    const {needed} = wp.waitCallers(read(build(dir, VIRTUAL)), RUNTIME_JS, VIRTUAL_MAP, ['qor_web_sleep']);
+    const cases = {
+      // Slot 0 holds ~Quiet in every vtable, which does not wait; the
+      // waiting function of the same type is in none.
+      'destroy(Quiet*)': false,
+      // Slot 4 holds Waiting::see in Waiting's vtable, also when the
+      // function is kept in a local before the call.
+      'see(Quiet*)': true, 'see_later(Quiet*)': true,
+      // The same load in C code, from an object at a fixed place, or from
+      // a word that is not the object's first: every function of the type.
+      destroy_c: true, 'destroy_kept()': true, 'destroy_at(Quiet*)': true,
+      // A function pointer in a struct the object points to, called
+      // without the object; a slot of one object called on another.
+      'hooks(Hooks const*)': true, 'destroy_other(Quiet*, Quiet*)': true,
+      'Quiet::see()': false, 'Quiet::~Quiet()': false, 'Waiting::see()': true,
+    };
+    for (const [name, listed] of Object.entries(cases)) assert.strictEqual(needed.has(name), listed, name);
+  });
+});
+
 test('an expected wait whose JavaScript does not suspend fails the list instead of leaving it short', () => {
   withDir((dir) => {
     const mod = read(build(dir, PROGRAM));
