@@ -51,10 +51,13 @@ std::unique_ptr<Policy> make_policy(const ArenaOptions& o, const std::string& na
             budget.proposals = budget.proposals / budget.samples * o.expert_samples;
             budget.samples = o.expert_samples;
         }
-        // Against the classic rules the expert knows how the other seat
-        // chooses; against anything else it knows only the rules.
-        return std::make_unique<ExpertPolicy>(seed, other == "classic" ? OtherModel::Classic : OtherModel::Unknown,
-                                              budget);
+        // Told who it faces, against the classic rules the expert knows how
+        // the other seat chooses and against anything else only the rules;
+        // as in the game it may instead take every other seat for a person.
+        OtherModel model = other == "classic" ? OtherModel::Classic : OtherModel::Unknown;
+        if (o.expert_model == "person") model = OtherModel::Person;
+        if (o.expert_model == "rules") model = OtherModel::Unknown;
+        return std::make_unique<ExpertPolicy>(seed, model, budget);
     }
     if (name == "random") return std::make_unique<RandomPolicy>(seed);
     return std::make_unique<ClassicPolicy>();
@@ -140,6 +143,8 @@ DecisionTimes times_of(const std::string& name, std::vector<float> ms) {
 
 bool known_policy(const std::string& name) { return name == "classic" || name == "expert" || name == "random"; }
 
+bool known_expert_model(const std::string& name) { return name == "told" || name == "person" || name == "rules"; }
+
 void wilson_interval(long wins, long n, double* low, double* high) {
     if (n == 0) {
         *low = 0;
@@ -213,9 +218,10 @@ std::string arena_json(const ArenaOptions& o, const ArenaResult& r) {
     std::snprintf(buf, sizeof buf,
                   "{\"matches\":%ld,\"player\":\"%s\",\"opponent\":\"%s\",\"seed\":%u,\"wins\":%ld,"
                   "\"rate\":%.4f,\"wilson95\":[%.4f,%.4f],\"deals\":%ld,"
-                  "\"points_per_deal\":{\"player\":%.2f,\"opponent\":%.2f},\"decision_ms\":{",
+                  "\"points_per_deal\":{\"player\":%.2f,\"opponent\":%.2f},\"expert_model\":\"%s\","
+                  "\"decision_ms\":{",
                   r.matches, o.player.c_str(), o.opponent.c_str(), o.seed, r.wins, r.rate, r.low, r.high,
-                  r.deals, r.player_points, r.opponent_points);
+                  r.deals, r.player_points, r.opponent_points, o.expert_model.c_str());
     std::string s = buf;
     for (std::size_t i = 0; i < r.times.size(); ++i) {
         const DecisionTimes& d = r.times[i];

@@ -15,6 +15,11 @@ struct ArenaOptions {
     int jobs = 0;                      // 0: one thread per core
     std::string trace;                 // a play trace of every match, when not empty
     int expert_samples = 0;            // the expert's samples a move; 0: its own budget
+    // How the expert thinks the other seat plays: "told" (the classic rules
+    // when the other policy is classic, else only the rules of the deal),
+    // "person" (as the game's expert, who never knows: plausible play,
+    // whoever sits there), "rules" (only the rules of the deal, whoever).
+    std::string expert_model = "told";
 };
 
 // Decision times of one policy, in milliseconds.
@@ -34,6 +39,8 @@ struct ArenaResult {
 
 // The names the arena knows: classic, expert, random.
 bool known_policy(const std::string& name);
+// The models of the other seat the arena's expert may take: told, person, rules.
+bool known_expert_model(const std::string& name);
 
 ArenaResult run_arena(const ArenaOptions& options);
 // The one JSON line the arena prints.

@@ -15,6 +15,7 @@ int arena_main(const Options& options) {
     if (!options.opponent.empty()) a.opponent = options.opponent;
     a.seed = options.seed;
     a.jobs = options.jobs;
+    if (!options.expert_model.empty()) a.expert_model = options.expert_model;
     a.trace = options.trace;
 
     // The trace is opened first, so a path that cannot be written is told

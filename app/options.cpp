@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/arena.h"
 #include "state/language.h"
 #include "state/level.h"
 #include "usage_text.h"
@@ -35,6 +36,7 @@ const Valued VALUED[] = {
     {"--lang", &Options::lang},
     {"--player", &Options::player},
     {"--opponent", &Options::opponent},
+    {"--expert-model", &Options::expert_model},
 };
 
 // A decimal number from lo to hi, all of the text.
@@ -139,9 +141,15 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
             return false;
         }
     }
-    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0)) {
-        *error = in_lang<std::string>("параметрам --player и --jobs нужен --arena",
-                                      "options --player and --jobs need --arena");
+    if (!out->expert_model.empty() && !known_expert_model(out->expert_model)) {
+        *error = lang_format("параметр --expert-model принимает told, person или rules, а не '%s'",
+                             "option --expert-model takes told, person or rules, not '%s'",
+                             out->expert_model.c_str());
+        return false;
+    }
+    if (out->arena == 0 && (!out->player.empty() || out->jobs != 0 || !out->expert_model.empty())) {
+        *error = in_lang<std::string>("параметрам --player, --jobs и --expert-model нужен --arena",
+                                      "options --player, --jobs and --expert-model need --arena");
         return false;
     }
     if (out->arena != 0 && (out->bot != 0 || !out->script.empty() || !out->record.empty() ||

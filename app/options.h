@@ -38,6 +38,9 @@ struct Options {
     // starts; in the arena the computer's seat's policy. Empty: not given.
     std::string opponent;
     int jobs = 0;             // --jobs J: the arena's threads; 0: one per core
+    // --expert-model told|person|rules: how the arena's expert thinks the
+    // other seat plays. Empty: not given (told).
+    std::string expert_model;
 };
 
 // Parses argv; on a wrong option or value returns false with a one-line

@@ -33,7 +33,8 @@ std::unique_ptr<ExpertPolicy> game_expert(std::uint64_t salt, OtherModel other) 
 }  // namespace
 
 Policy& expert_policy() {
-    static const std::unique_ptr<ExpertPolicy> policy = game_expert(1, OtherModel::Unknown);
+    // The human is a person: never assumed to play the classic rules.
+    static const std::unique_ptr<ExpertPolicy> policy = game_expert(1, OtherModel::Person);
     return *policy;
 }
 
@@ -42,7 +43,7 @@ Policy& hint_policy() {
     static std::unique_ptr<ExpertPolicy> against[2];
     const int k = LEVEL == LEVEL_EXPERT ? 1 : 0;
     if (!against[k])
-        against[k] = game_expert(2 + static_cast<std::uint64_t>(k), k == 0 ? OtherModel::Classic : OtherModel::Unknown);
+        against[k] = game_expert(2 + static_cast<std::uint64_t>(k), k == 0 ? OtherModel::Classic : OtherModel::Person);
     return *against[k];
 }
 

@@ -1,9 +1,11 @@
 #include "expert/belief.h"
 
+#include <cmath>
 #include <utility>
 
 #include "opponent/choose.h"
 #include "rules/play.h"
+#include "rules/scoring.h"
 
 namespace {
 
@@ -137,9 +139,120 @@ void shuffle_pack_of(const Deal& d, ExpertRng& rng, CardCell* rest, Hidden& h) {
     for (int i = 0; i < h.pack_n; ++i) h.pack[i] = rest[first + i];
 }
 
+// How plausible a person's choices are on a sampled hand. Each lead or
+// answer is taken as a sound player's with probability 1 - e and as any
+// legal choice alike with e; a few rates e, from a careful player to one who
+// plays anyhow, are weighed alike before the deal, and the choices seen
+// shift the weight between them, so no way of playing is ever ruled out.
+constexpr double CARELESS[] = {0.1, 0.4, 1.0};
+constexpr int RATES = sizeof CARELESS / sizeof CARELESS[0];
+
+struct Plausibility {
+    double likelihood[RATES] = {1.0, 1.0, 1.0};
+    // A choice that a sound player makes with probability `sound`, among
+    // `choices` legal ones.
+    void seen(double sound, int choices) {
+        for (int e = 0; e < RATES; ++e)
+            likelihood[e] *= (1 - CARELESS[e]) * sound + CARELESS[e] / choices;
+    }
+    double weight() const {
+        double w = 0;
+        for (double l : likelihood) w += l;
+        return w / RATES;
+    }
+};
+
+// Sound play, two ways: the classic rules (one sound player, known exactly)
+// and a cheap judgement of each choice by what it wins, loses and spends,
+// taken the more often the better it looks (weights e^(score / 4)).
+constexpr int SCORE_SPAN = 256;
+double softness(int score) {
+    static const auto table = [] {
+        std::vector<double> t(2 * SCORE_SPAN + 1);
+        for (int s = -SCORE_SPAN; s <= SCORE_SPAN; ++s) t[static_cast<std::size_t>(s + SCORE_SPAN)] = std::exp(s / 4.0);
+        return t;
+    }();
+    if (score < -SCORE_SPAN) score = -SCORE_SPAN;
+    if (score > SCORE_SPAN) score = SCORE_SPAN;
+    return table[static_cast<std::size_t>(score + SCORE_SPAN)];
+}
+
+// What a card is worth to keep: its points, and a trump more for what it beats.
+int keep_value(CardCell c, i16 trump) { return CardScore(c.rank) + (c.suit == trump ? 6 + c.rank : 0); }
+
+CardSet cells_of(const CardSet& hand, unsigned cells) {
+    CardSet s{};
+    for (int i = 0; i < hand.n; ++i)
+        if (cells >> i & 1) append(s, hand.cell[i]);
+    return s;
+}
+
+// A lead gives the other side the chance to take its points: the less it
+// risks, the sounder.
+int lead_score(const CardSet& laid, i16 trump) {
+    int s = 0;
+    for (int i = 0; i < laid.n; ++i) s -= keep_value(laid.cell[i], trump);
+    return s;
+}
+
+// An answer that beats takes the trick's points for the trumps it spends;
+// one that does not gives them away, and spends nothing it need not.
+int answer_score(const CardSet& led, const CardSet& laid, i16 trump) {
+    int points = 0, spent = 0;
+    for (int i = 0; i < led.n; ++i) points += CardScore(led.cell[i].rank);
+    for (int i = 0; i < laid.n; ++i) {
+        points += CardScore(laid.cell[i].rank);
+        if (laid.cell[i].suit == trump) spent += 6 + laid.cell[i].rank;
+    }
+    return (human_answer(led, laid, trump).beats ? points : -points) - spent;
+}
+
+// The other side's lead `led` from `hand`, seen as a person's choice.
+void judge_lead(Plausibility& p, const CardSet& hand, const CardSet& led, i16 trump, bool pack_empty,
+                const CardSet& mine) {
+    const CardMask seen = mask_of(led);
+    int choices = 0;
+    double total = 0, chosen = 0;
+    for (i16 suit = 0; suit < 4; ++suit) {
+        unsigned cells = 0;
+        for (int i = 0; i < hand.n; ++i)
+            if (hand.cell[i].suit == suit) cells |= 1u << i;
+        for (unsigned sub = cells; sub != 0; sub = (sub - 1) & cells) {
+            const CardSet laid = cells_of(hand, sub);
+            const double w = softness(lead_score(laid, trump));
+            ++choices;
+            total += w;
+            if (mask_of(laid) == seen) chosen = w;
+        }
+    }
+    const bool classic = mask_of(choose_lead(hand, trump, pack_empty, mine).laid) == seen;
+    p.seen(0.5 * (classic ? 1.0 : 0.0) + 0.5 * chosen / total, choices);
+}
+
+// The other side's answer `answer` to `led` from `hand`, seen the same way.
+void judge_answer(Plausibility& p, const CardSet& hand, const CardSet& led, const CardSet& answer, i16 trump,
+                  bool pack_empty) {
+    const CardMask seen = mask_of(answer);
+    int choices = 0;
+    double total = 0, chosen = 0;
+    for (unsigned cells = 1; cells < (1u << hand.n); ++cells) {
+        if (__builtin_popcount(cells) != led.n) continue;
+        const CardSet laid = cells_of(hand, cells);
+        const double w = softness(answer_score(led, laid, trump));
+        ++choices;
+        total += w;
+        if (mask_of(laid) == seen) chosen = w;
+    }
+    const bool classic = mask_of(choose_answer(led, hand, trump, pack_empty).laid) == seen;
+    p.seen(0.5 * (classic ? 1.0 : 0.0) + 0.5 * chosen / total, choices);
+}
+
 // Replays the deal on the proposed cards; false at the first thing seen that
 // they cannot give.
-bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel model, CardSet& hand) {
+// With the Person model the rules alone decide, and `plausible` weighs the
+// other side's choices on the proposed cards.
+bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel model, CardSet& hand,
+            Plausibility* plausible = nullptr) {
     const int me = v.seat, other = 1 - v.seat;
     hand = CardSet{};
     int next_slot = 0;
@@ -176,6 +289,8 @@ bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel m
                 kept = c.kept;
             } else if (!without(hand, s.led, kept) || !one_suit(s.led.cell, s.led.n)) {
                 return false;
+            } else if (plausible) {
+                judge_lead(*plausible, hand, s.led, v.trump, s.kolvo == 0, s.mine);
             }
         } else {
             if (j + 1 == d.steps) break;  // this seat answers now: nothing more was seen
@@ -189,6 +304,8 @@ bool agrees(const SeatView& v, const Deal& d, const CardCell* slot, OtherModel m
                 }
             } else if (!without(hand, s.answer, kept)) {
                 return false;
+            } else if (plausible) {
+                judge_answer(*plausible, hand, s.led, s.answer, v.trump, s.kolvo == 0);
             }
         }
         hand = kept;
@@ -294,13 +411,72 @@ void carry_on(const SeatView& v, const Deal& d, const Belief& last, const Sample
             ++b.carried;
             b.dealt.push_back(dealt_of(slot, d.slots));
             b.hidden.push_back(h);
+            b.weight.push_back(1.0);
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Against a person, half the arrangements come from those on which the
+// classic rules choose all that was seen (found as the Classic model finds
+// them, where there are any) and the rest from all the rules allow. Each is
+// weighted by its plausibility over the odds the two draws together give it
+// against a draw from the rules alone, so that the weights stay those of
+// the rules alone: a player who plays the classic rules is followed as
+// closely as the Classic model follows him, and any other is not misread.
+Belief sample_person(const SeatView& view, const Deal& d, SampleBudget budget, ExpertRng& rng) {
+    Belief b;
+    CardCell slot[36], rest[36];
+    Hidden h{};
+    std::vector<double> plausible_of;
+    std::vector<bool> classic_of;
+    long drawn[2] = {0, 0}, found[2] = {0, 0};  // by pass: 0 the classic rules', 1 the rules'
+    for (int pass = 0; pass < 2; ++pass) {
+        const OtherModel m = pass == 0 ? OtherModel::Classic : OtherModel::Unknown;
+        const int wanted = pass == 0 ? budget.samples / 2 : budget.samples;
+        // The classic rules' draw takes a quarter of the proposals at most:
+        // against anyone else it finds little.
+        const int limit = pass == 0 ? budget.proposals / 4 : budget.proposals;
+        for (int p = 0; b.proposals < limit && static_cast<int>(b.hidden.size()) < wanted; ++p) {
+            ++b.proposals;
+            ++drawn[pass];
+            if (budget.step != nullptr && p % 256 == 255) budget.step();
+            if (!propose(d, rng, slot, rest)) continue;
+            if (!agrees(view, d, slot, m, h.other)) continue;
+            ++found[pass];
+            CardSet scratch;  // h.other stays the hand as the draw's own model leaves it
+            Plausibility plausible;
+            (void)agrees(view, d, slot, OtherModel::Person, scratch, &plausible);
+            plausible_of.push_back(plausible.weight());
+            classic_of.push_back(pass == 0 || agrees(view, d, slot, OtherModel::Classic, scratch));
+            shuffle_pack_of(d, rng, rest, h);
+            ++b.kept;
+            b.hidden.push_back(h);
+        }
+    }
+    // The share of the rules' arrangements that the classic rules agree with.
+    const double rules_rate = drawn[1] > 0 ? static_cast<double>(found[1]) / static_cast<double>(drawn[1]) : 0;
+    const double classic_rate = drawn[0] > 0 ? static_cast<double>(found[0]) / static_cast<double>(drawn[0]) : 0;
+    const double share = rules_rate > 0 ? classic_rate / rules_rate : 0;
+    const double n = static_cast<double>(found[0] + found[1]);
+    const double from_classic = n > 0 ? static_cast<double>(found[0]) / n : 0;
+    b.weight.resize(b.hidden.size());
+    for (std::size_t i = 0; i < b.hidden.size(); ++i) {
+        // Without a draw from the rules the odds are unknown: the
+        // plausibility alone then.
+        const double odds = share > 0 ? (1 - from_classic) + (classic_of[i] ? from_classic / share : 0) : 1;
+        b.weight[i] = plausible_of[i] / odds;
+    }
+    return b;
 }
 
 }  // namespace
 
 Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget, ExpertRng& rng,
                      const Belief* last) {
+    if (model == OtherModel::Person) return sample_person(view, read_deal(view), budget, rng);
     Belief b;
     const Deal d = read_deal(view);
     CardCell slot[36], rest[36];
@@ -318,18 +494,20 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
     // were then not the classic rules', or too rare to meet by chance.
     for (int pass = 0; pass < 2 && (pass == 0 || b.hidden.empty()); ++pass) {
         const OtherModel m = pass == 0 ? model : OtherModel::Unknown;
-        if (pass == 1 && model == OtherModel::Unknown) break;
+        if (pass == 1 && model != OtherModel::Classic) break;
         for (int p = 0; p < budget.proposals && static_cast<int>(b.hidden.size()) < budget.samples; ++p) {
             ++b.proposals;
             if (budget.step != nullptr && p % 256 == 255) budget.step();
             if (!propose(d, rng, slot, rest)) continue;
-            if (!agrees(view, d, slot, m, h.other)) continue;
+            Plausibility plausible;
+            if (!agrees(view, d, slot, m, h.other, m == OtherModel::Person ? &plausible : nullptr)) continue;
             shuffle_pack_of(d, rng, rest, h);
             if (pass == 0) {
                 ++b.kept;
                 if (model == OtherModel::Classic) b.dealt.push_back(dealt_of(slot, d.slots));
             }
             b.hidden.push_back(h);
+            b.weight.push_back(m == OtherModel::Person ? plausible.weight() : 1.0);
         }
     }
     return b;
@@ -340,4 +518,12 @@ bool agrees_with(const SeatView& view, OtherModel model, const CardCell* dealt, 
     if (n != d.slots) return false;
     CardSet hand;
     return agrees(view, d, dealt, model, hand);
+}
+
+double person_weight(const SeatView& view, const CardCell* dealt, int n) {
+    const Deal d = read_deal(view);
+    if (n != d.slots) return 0;
+    CardSet hand;
+    Plausibility plausible;
+    return agrees(view, d, dealt, OtherModel::Person, hand, &plausible) ? plausible.weight() : 0;
 }

@@ -33,7 +33,11 @@ struct Hidden {
 
 enum class OtherModel {
     Classic,  // the other seat plays the classic rules: filter by them
-    Unknown,  // a person: only the rules of the deal constrain the cards
+    Unknown,  // only the rules of the deal constrain the cards
+    // A person: every arrangement the rules allow, weighted by how likely
+    // the other side's leads and answers are on it for a player who mostly
+    // plays soundly, or not (a mixture that the deal's play itself settles).
+    Person,
 };
 
 struct SampleBudget {
@@ -46,6 +50,7 @@ struct SampleBudget {
 
 struct Belief {
     std::vector<Hidden> hidden;
+    std::vector<double> weight;  // of each arrangement, all 1 but for the Person model
     int proposals = 0;  // drawn
     int kept = 0;       // that agreed with every choice seen
     int carried = 0;    // of those, carried on from the seat's last turn
@@ -69,3 +74,8 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
 // it (n of them, every give of the deal so far), could have given everything
 // the view shows: the filter that sample_hidden applies to its proposals.
 bool agrees_with(const SeatView& view, OtherModel model, const CardCell* dealt, int n);
+
+// The weight the Person model gives the other side's cards `dealt` (as for
+// agrees_with): 0 when the rules exclude them, else how plausible its leads
+// and answers are on them, never 0.
+double person_weight(const SeatView& view, const CardCell* dealt, int n);

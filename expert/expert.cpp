@@ -157,6 +157,36 @@ bool same_arrangement(const Hidden& a, const Hidden& b) {
 // one more give, so the tree stays small.
 constexpr int SEARCH_PACK = 2;
 
+// A person's arrangements are seldom drawn twice: at most this many are
+// searched, drawn by their weights.
+constexpr int SEARCHED_ARRANGEMENTS = 48;
+
+// Systematic resampling: SEARCHED_ARRANGEMENTS draws, one offset apart, over
+// the arrangements laid end to end by weight; each one kept as often as it
+// was drawn (an unbiased draw, spread as evenly as the weights allow).
+std::vector<std::pair<Hidden, double>> resampled(const std::vector<std::pair<Hidden, double>>& orders,
+                                                 ExpertRng& rng) {
+    double sum = 0;
+    for (const auto& o : orders) sum += o.second;
+    std::vector<std::pair<Hidden, double>> out;
+    if (!(sum > 0)) return out;
+    const double step = sum / SEARCHED_ARRANGEMENTS;
+    double at = step * static_cast<double>(rng.below(1 << 20)) / (1 << 20);
+    double edge = 0;
+    int drawn = 0;
+    for (const auto& o : orders) {
+        edge += o.second;
+        int times = 0;
+        while (drawn < SEARCHED_ARRANGEMENTS && at < edge) {
+            ++times;
+            ++drawn;
+            at += step;
+        }
+        if (times > 0) out.emplace_back(o.first, times);
+    }
+    return out;
+}
+
 }  // namespace
 
 int lead_candidates(const SeatView& v, Move* out) {
@@ -237,20 +267,23 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
 
     double total[MAX_CANDIDATES] = {};
     TableData d;
-    if (v.kolvo <= SEARCH_PACK && other_ == OtherModel::Classic && belief_.kept > 0) {
+    if (v.kolvo <= SEARCH_PACK && other_ != OtherModel::Unknown && belief_.kept > 0) {
         // Each arrangement (the other hand's order, the pack's) once,
-        // weighted by how often it was drawn.
-        std::vector<std::pair<Hidden, int>> orders;
-        for (const Hidden& h : belief_.hidden) {
+        // weighted by how often it was drawn and by its own weight.
+        std::vector<std::pair<Hidden, double>> orders;
+        for (std::size_t i = 0; i < belief_.hidden.size(); ++i) {
+            const Hidden& h = belief_.hidden[i];
             bool found = false;
             for (auto& [seen, times] : orders)
                 if (same_arrangement(seen, h)) {
-                    ++times;
+                    times += belief_.weight[i];
                     found = true;
                     break;
                 }
-            if (!found) orders.emplace_back(h, 1);
+            if (!found) orders.emplace_back(h, belief_.weight[i]);
         }
+        if (other_ == OtherModel::Person && static_cast<int>(orders.size()) > SEARCHED_ARRANGEMENTS)
+            orders = resampled(orders, rng_);
         Endgame search(me);
         for (const auto& [h, times] : orders) {
             work.step();
@@ -274,7 +307,8 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
         return c[best];
     }
     Lcg unused{1};  // no shuffle is left once the deal has begun
-    for (const Hidden& h : belief_.hidden) {
+    for (std::size_t i = 0; i < belief_.hidden.size(); ++i) {
+        const Hidden& h = belief_.hidden[i];
         work.step();
         for (int k = 0; k < count; ++k) {
             set_table(d, v, h);
@@ -283,7 +317,7 @@ Move ExpertPolicy::choose(const SeatView& v, const Move* c, int count) {
             else play_answer_move(t, me, c[k]);
             play_tricks(t, seats, unused);
             score_deal(t);
-            total[k] += worth(t, me);
+            total[k] += belief_.weight[i] * worth(t, me);
         }
     }
     int best = 0;

@@ -48,6 +48,30 @@ TEST(Arena, TheExpertBeatsTheClassicComputerTheSameOnAnyNumberOfThreads) {
     EXPECT_GT(one.times[0].decisions, 0);
 }
 
+// The expert as the game has it, never told who sits in the other seat:
+// the arena's way to measure it, and the same on any number of threads.
+TEST(Arena, TheExpertMayTakeTheOtherSeatForAPerson) {
+    struct Case {
+        const char* model;
+        long wins;  // known for this seed
+    };
+    for (const Case& c : {Case{"person", 10}, Case{"rules", 10}}) {
+        ArenaOptions o = small_arena(1);
+        o.matches = 16;
+        o.expert_model = c.model;
+        const ArenaResult one = run_arena(o);
+        o.jobs = 3;
+        const ArenaResult three = run_arena(o);
+        EXPECT_EQ(one.wins, c.wins) << c.model;
+        EXPECT_EQ(three.wins, one.wins) << c.model;
+        EXPECT_EQ(three.trace, one.trace) << c.model;
+        EXPECT_NE(arena_json(o, one).find("\"expert_model\":\"" + std::string(c.model) + "\""), std::string::npos);
+        tracecheck::Tally tally;
+        const auto finding = tracecheck::check_text(one.trace, &tally);
+        EXPECT_FALSE(finding.has_value()) << c.model << " " << finding->line << ": " << finding->rule;
+    }
+}
+
 TEST(Arena, RandomCardsLoseToTheClassicComputer) {
     ArenaOptions o;
     o.matches = 50;

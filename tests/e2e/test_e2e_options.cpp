@@ -56,7 +56,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
               "--headless", "--script FILE", "--seed N", "--trace FILE", "--tones FILE", "--bot N",
               "--bot-seed N", "--bot-chaos", "--demo", "--reset-records", "--record FILE", "--volume N",
               "--settings FILE", "--lang ru|en", "--arena N", "--player POLICY", "--opponent POLICY",
-              "--jobs N"})
+              "--jobs N", "--expert-model M"})
             EXPECT_NE(r.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         // The exit statuses close it, in one paragraph.
         std::string flat = r.out;
@@ -67,7 +67,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionInBothLanguages) {
         listed.push_back(listed_options(r.out));
     }
     // Both languages list the same options, in the same order.
-    EXPECT_EQ(listed[0].size(), 24u);
+    EXPECT_EQ(listed[0].size(), 25u);
     EXPECT_EQ(listed[0], listed[2]);
     EXPECT_EQ(listed[0], listed[1]);
 }
@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OpponentUnknown", {"--arena", "2", "--opponent", ""}, "--opponent"},
         BadCase{"JobsWithoutArena", {"--headless", "--jobs", "2"}, "--jobs"},
         BadCase{"NoJobs", {"--arena", "2", "--jobs", "0"}, "--jobs"},
+        BadCase{"ExpertModelUnknown", {"--arena", "2", "--expert-model", "classic"}, "--expert-model"},
+        BadCase{"ExpertModelWithoutArena", {"--headless", "--expert-model", "person"}, "--expert-model"},
         BadCase{"ArenaWithSelfPlay", {"--arena", "2", "--bot", "1"}, "--arena"},
         BadCase{"ArenaTraceOverTheRecords", {"--arena", "2", "--trace", "qor.sav"}, "--trace"}),
     [](const auto& p) { return std::string(p.param.name); });

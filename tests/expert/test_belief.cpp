@@ -2,6 +2,7 @@
 // what its seat saw, and every deal it samples agrees with it too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -93,7 +94,7 @@ struct Carrying : Policy {
         carried += b.carried;
         kept += b.kept;
         if (last_deal != *deal && b.carried != 0) ++across;
-        if (static_cast<int>(b.dealt.size()) != b.kept) ++bad;
+        if (static_cast<int>(b.dealt.size()) != b.kept || b.weight.size() != b.hidden.size()) ++bad;
         const CardMask unseen = v.unseen();
         for (int i = 0; i < b.kept; ++i) {
             if (!agrees_with(v, OtherModel::Classic, b.dealt[static_cast<std::size_t>(i)].data(), b.slots)) ++bad;
@@ -136,6 +137,71 @@ TEST(Belief, ArrangementsCarriedFromTheLastTurnStillAgree) {
     EXPECT_EQ(a.across + b.across, 0);
     // Most of what a turn keeps comes from the turn before.
     EXPECT_GT(a.carried + b.carried, (a.kept + b.kept) / 3);
+}
+
+// At each turn of a seat facing the classic rules, the Person model weighs
+// the true cards (on which the classic rules chose all that was seen) and
+// the same cards with one of the other side's traded for a card it was
+// never shown, where the rules allow that: those on which the classic rules
+// would have chosen otherwise keep a weight, and weigh less.
+struct Weighing : Policy {
+    Witness* witness;
+    ExpertRng rng{777};
+    long asked = 0, zero = 0, inconsistent = 0, lighter = 0;
+    void check(const SeatView& v) {
+        if (++asked % 3 != 0) return;
+        const Belief b = sample_hidden(v, OtherModel::Person, SampleBudget{24, 2400}, rng);
+        EXPECT_EQ(b.weight.size(), b.hidden.size());
+        for (double w : b.weight)
+            if (!(w > 0)) ++zero;
+        const std::vector<CardCell>& dealt = witness->dealt[1 - v.seat];
+        const int n = static_cast<int>(dealt.size());
+        const double truth = person_weight(v, dealt.data(), n);
+        if (!(truth > 0)) ++zero;
+        CardMask in_deal = 0;
+        for (const CardCell& c : dealt) in_deal |= card_bit(c);
+        const CardMask never_shown = v.unseen() & ~in_deal;
+        for (int slot = 0; slot < n; ++slot) {
+            for (int bit = 0; bit < 36; ++bit) {
+                if (!(never_shown >> bit & 1)) continue;
+                std::vector<CardCell> other = dealt;
+                other[static_cast<std::size_t>(slot)] = CardCell{static_cast<i16>(bit / 4), static_cast<i16>(bit % 4)};
+                if (!agrees_with(v, OtherModel::Unknown, other.data(), n) ||
+                    agrees_with(v, OtherModel::Classic, other.data(), n))
+                    continue;
+                const double w = person_weight(v, other.data(), n);
+                if (!(w > 0)) ++zero;
+                ++inconsistent;
+                if (w < truth) ++lighter;
+                break;
+            }
+        }
+    }
+    Move lead(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().lead(v);
+    }
+    Move answer(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().answer(v);
+    }
+};
+
+TEST(Belief, APersonIsNeverTakenForTheClassicRules) {
+    Witness w;
+    Weighing a, b;
+    a.witness = b.witness = &w;
+    Policy* seats[2] = {&a, &b};
+    TableData data;
+    TableRef t = data.table();
+    Lcg rng{31};
+    for (int m = 0; m < 4; ++m) play_match(t, seats, rng, &w);
+    const long inconsistent = a.inconsistent + b.inconsistent;
+    EXPECT_GT(inconsistent, 200);
+    EXPECT_EQ(a.zero + b.zero, 0);
+    // Not every time: a trade can also make the other side's answers look
+    // sounder by the judgement of what they win and spend.
+    EXPECT_GT(a.lighter + b.lighter, inconsistent * 9 / 10) << a.lighter + b.lighter << " of " << inconsistent;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(Expert, ChoosesTheSameWhateverTheHiddenCardsAre) {
                     break;
                 }
 
-            for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+            for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown, OtherModel::Person}) {
                 ExpertPolicy a(77, model, ExpertBudget{24, 2000}), b(77, model, ExpertBudget{24, 2000});
                 const Move ma = leading ? a.lead(seen) : a.answer(seen);
                 const Move mb = leading ? b.lead(seen_again) : b.answer(seen_again);
@@ -121,9 +121,11 @@ void play_against_classic(Policy& policy, int seat, std::uint32_t seed, int matc
 // Whole matches of the expert against the classic computer, in either seat:
 // play_match refuses any move that breaks the rules (IllegalMove).
 TEST(Expert, KeepsTheRulesInEitherSeat) {
-    for (int seat = 0; seat < 2; ++seat) {
-        ExpertPolicy expert(5, OtherModel::Classic, ExpertBudget{16, 1000});
-        EXPECT_NO_THROW(play_against_classic(expert, seat, 99, 4)) << "seat " << seat;
+    for (OtherModel model : {OtherModel::Classic, OtherModel::Person}) {
+        for (int seat = 0; seat < 2; ++seat) {
+            ExpertPolicy expert(5, model, ExpertBudget{16, 1000});
+            EXPECT_NO_THROW(play_against_classic(expert, seat, 99, 4)) << "seat " << seat;
+        }
     }
 }
 
@@ -217,7 +219,7 @@ std::vector<Move> play_recorded(ExpertPolicy& expert, int seat, std::vector<int>
 }
 
 TEST(Expert, WorkHooksSurroundEveryDecisionAndChangeNoChoice) {
-    for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown}) {
+    for (OtherModel model : {OtherModel::Classic, OtherModel::Unknown, OtherModel::Person}) {
         for (int seat = 0; seat < 2; ++seat) {
             SCOPED_TRACE(seat);
             hooked::begun = hooked::stepped = hooked::ended = 0;
