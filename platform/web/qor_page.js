@@ -1076,9 +1076,9 @@
   });
 
   // ?arena=N: the program's arena instead of the game (--arena N --jobs 1,
-  // with ?player=, ?opponent= and ?seed= as the command line's --player,
-  // --opponent and --seed), the same program the game runs, on the page's
-  // one thread: the figures of the policies as the browser runs them. It
+  // with ?player=, ?opponent=, ?seed= and ?expert-model= as the command
+  // line's --player, --opponent, --seed and --expert-model), the same
+  // program the game runs, on the page's one thread: the figures of the policies as the browser runs them. It
   // touches neither the records nor the settings, so it leaves the records'
   // lock to the other tabs. Its JSON line (or what went wrong) is shown, and
   // kept in qorPage.arena for the tests.
@@ -1088,7 +1088,7 @@
       window.qorStorageLock = null;
     }
     var arenaArgs = ['--arena', params.get('arena'), '--jobs', '1', '--lang', lang()];
-    ['player', 'opponent', 'seed'].forEach(function(name) {
+    ['player', 'opponent', 'seed', 'expert-model'].forEach(function(name) {
       if (params.has(name)) arenaArgs.push('--' + name, params.get(name));
     });
     var result = page.arena = {args: arenaArgs, lines: [], errors: [], done: false};

@@ -144,14 +144,15 @@ function rendererCpu(profile) {
   }
 
   // The expert's time a decision: in the computer's seat as the game plays
-  // it (it takes the other seat for a person and knows only the rules of
-  // the deal, as against anyone but the classic computer: here random
-  // play), and as the arena's expert, which knows the classic rules, in
-  // either seat. Each arena in a fresh browser, then the native program.
+  // it (it takes the other seat for a person: against the classic rules and
+  // against random play), and as the arena's expert, which is told it faces
+  // the classic rules, in either seat. Each arena in a fresh browser, then
+  // the native program.
   const times = (d) => `median ${d.median} ms, p99 ${d.p99} ms, max ${d.max} ms`;
   for (const [what, options] of [
-    ['in the computer\'s seat, the other seat taken for a person (against random play)',
-      {player: 'random', opponent: 'expert', seed: 2}],
+    ['in the computer\'s seat, the other seat taken for a person, against the classic rules',
+      {player: 'classic', opponent: 'expert', 'expert-model': 'person', seed: 2}],
+    ['the same against random play', {player: 'random', opponent: 'expert', 'expert-model': 'person', seed: 2}],
     ['in the computer\'s seat against the classic rules', {player: 'classic', opponent: 'expert', seed: 2}],
     ['in the human\'s seat against the classic computer', {player: 'expert', opponent: 'classic', seed: 2}],
   ]) {
