@@ -31,12 +31,34 @@ struct Witness : MatchWatcher {
     void trick_taken(const TableRef& t, int, i16) override { held[0] = held[1] = t.ourk; }
 };
 
-struct Checking : Policy {
+// Plays the classic rules and looks at every view before it chooses.
+struct Looking : Policy {
+    virtual void check(const SeatView& v) = 0;
+    Move lead(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().lead(v);
+    }
+    Move answer(const SeatView& v) override {
+        check(v);
+        return ClassicPolicy().answer(v);
+    }
+};
+
+// `matches` matches of a against b (each a Looking), watched by w.
+void play_watched(Policy& a, Policy& b, MatchWatcher& w, std::uint32_t seed, int matches) {
+    Policy* seats[2] = {&a, &b};
+    TableData data;
+    TableRef t = data.table();
+    Lcg rng{seed};
+    for (int m = 0; m < matches; ++m) play_match(t, seats, rng, &w);
+}
+
+struct Checking : Looking {
     Witness* witness;
     OtherModel model;
     long asked = 0, refused = 0, sampled_bad = 0;
     ExpertRng rng{12345};
-    void check(const SeatView& v) {
+    void check(const SeatView& v) override {
         const std::vector<CardCell>& other = witness->dealt[1 - v.seat];
         ++asked;
         if (!agrees_with(v, model, other.data(), static_cast<int>(other.size()))) ++refused;
@@ -50,14 +72,6 @@ struct Checking : Policy {
             }
         }
     }
-    Move lead(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().lead(v);
-    }
-    Move answer(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().answer(v);
-    }
 };
 
 TEST(Belief, TheTrueCardsAlwaysAgreeWithWhatTheSeatSaw) {
@@ -66,11 +80,7 @@ TEST(Belief, TheTrueCardsAlwaysAgreeWithWhatTheSeatSaw) {
         Checking a, b;
         a.witness = b.witness = &w;
         a.model = b.model = model;
-        Policy* seats[2] = {&a, &b};
-        TableData data;
-        TableRef t = data.table();
-        Lcg rng{2024};
-        for (int m = 0; m < 60; ++m) play_match(t, seats, rng, &w);
+        play_watched(a, b, w, 2024, 60);
         EXPECT_GT(a.asked + b.asked, 5000);
         EXPECT_EQ(a.refused + b.refused, 0);
         EXPECT_EQ(a.sampled_bad + b.sampled_bad, 0);
@@ -81,14 +91,14 @@ TEST(Belief, TheTrueCardsAlwaysAgreeWithWhatTheSeatSaw) {
 // the last one of the same seat: every arrangement kept, carried on or drawn
 // afresh, deals the other side cards that agree with everything seen, its
 // hand is what those cards give, and nothing is carried into another deal.
-struct Carrying : Policy {
+struct Carrying : Looking {
     Witness* witness;
     int* deal;
     Belief last;
     int last_deal = -1;
     long turns = 0, carried = 0, kept = 0, bad = 0, across = 0;
     ExpertRng rng{777};
-    void check(const SeatView& v) {
+    void check(const SeatView& v) override {
         Belief b = sample_hidden(v, OtherModel::Classic, SampleBudget{24, 1500}, rng, &last);
         ++turns;
         carried += b.carried;
@@ -103,14 +113,6 @@ struct Carrying : Policy {
         }
         last = std::move(b);
         last_deal = *deal;
-    }
-    Move lead(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().lead(v);
-    }
-    Move answer(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().answer(v);
     }
 };
 
@@ -127,11 +129,7 @@ TEST(Belief, ArrangementsCarriedFromTheLastTurnStillAgree) {
     Carrying a, b;
     a.witness = b.witness = &w;
     a.deal = b.deal = &w.deals;
-    Policy* seats[2] = {&a, &b};
-    TableData data;
-    TableRef t = data.table();
-    Lcg rng{99};
-    for (int m = 0; m < 12; ++m) play_match(t, seats, rng, &w);
+    play_watched(a, b, w, 99, 12);
     EXPECT_GT(a.turns + b.turns, 1000);
     EXPECT_EQ(a.bad + b.bad, 0);
     EXPECT_EQ(a.across + b.across, 0);
@@ -144,11 +142,11 @@ TEST(Belief, ArrangementsCarriedFromTheLastTurnStillAgree) {
 // the same cards with one of the other side's traded for a card it was
 // never shown, where the rules allow that: those on which the classic rules
 // would have chosen otherwise keep a weight, and weigh less.
-struct Weighing : Policy {
+struct Weighing : Looking {
     Witness* witness;
     ExpertRng rng{777};
     long asked = 0, zero = 0, inconsistent = 0, lighter = 0;
-    void check(const SeatView& v) {
+    void check(const SeatView& v) override {
         if (++asked % 3 != 0) return;
         const Belief b = sample_hidden(v, OtherModel::Person, SampleBudget{24, 2400}, rng);
         EXPECT_EQ(b.weight.size(), b.hidden.size());
@@ -177,25 +175,13 @@ struct Weighing : Policy {
             }
         }
     }
-    Move lead(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().lead(v);
-    }
-    Move answer(const SeatView& v) override {
-        check(v);
-        return ClassicPolicy().answer(v);
-    }
 };
 
 TEST(Belief, APersonIsNeverTakenForTheClassicRules) {
     Witness w;
     Weighing a, b;
     a.witness = b.witness = &w;
-    Policy* seats[2] = {&a, &b};
-    TableData data;
-    TableRef t = data.table();
-    Lcg rng{31};
-    for (int m = 0; m < 4; ++m) play_match(t, seats, rng, &w);
+    play_watched(a, b, w, 31, 4);
     const long inconsistent = a.inconsistent + b.inconsistent;
     EXPECT_GT(inconsistent, 200);
     EXPECT_EQ(a.zero + b.zero, 0);
