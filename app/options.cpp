@@ -135,7 +135,7 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
         return false;
     }
     for (const auto& [option, policy] : {std::pair{"--player", &out->player}, std::pair{"--opponent", &out->opponent}}) {
-        if (!policy->empty() && *policy != "classic" && *policy != "expert" && *policy != "random") {
+        if (!policy->empty() && !known_policy(*policy)) {
             *error = lang_format("параметр %s принимает classic, expert или random, а не '%s'",
                                  "option %s takes classic, expert or random, not '%s'", option, policy->c_str());
             return false;

@@ -85,9 +85,7 @@ Deal read_deal(const SeatView& v) {
         before = s.mine.n - s.led.n;
         d.steps = j + 1;
     }
-    const CardMask u = v.unseen();
-    for (int b = 0; b < 36; ++b)
-        if (u >> b & 1) d.unseen[d.unseen_n++] = CardCell{static_cast<i16>(b / 4), static_cast<i16>(b % 4)};
+    d.unseen_n = cards_in(v.unseen(), d.unseen);
     d.other_now = d.slots - d.laid_n;
     return d;
 }
@@ -125,18 +123,16 @@ bool propose(const Deal& d, ExpertRng& rng, CardCell* slot, CardCell* rest) {
     return true;
 }
 
-// The pack of an agreeing proposal: the unseen cards not in the other hand,
-// in a uniformly random order.
+// The pack of an arrangement: the n cards, in a uniformly random order.
+void shuffle_into_pack(CardCell* cards, int n, ExpertRng& rng, Hidden& h) {
+    for (int i = n - 1; i > 0; --i) std::swap(cards[i], cards[rng.below(i + 1)]);
+    h.pack_n = n;
+    for (int i = 0; i < n; ++i) h.pack[i] = cards[i];
+}
+
+// The pack of an agreeing proposal: the unseen cards not in the other hand.
 void shuffle_pack_of(const Deal& d, ExpertRng& rng, CardCell* rest, Hidden& h) {
-    const int first = d.other_now;
-    h.pack_n = d.unseen_n - first;
-    for (int i = h.pack_n - 1; i > 0; --i) {
-        const int j = rng.below(i + 1);
-        const CardCell c = rest[first + i];
-        rest[first + i] = rest[first + j];
-        rest[first + j] = c;
-    }
-    for (int i = 0; i < h.pack_n; ++i) h.pack[i] = rest[first + i];
+    shuffle_into_pack(rest + d.other_now, d.unseen_n - d.other_now, rng, h);
 }
 
 // How plausible a person's choices are on a sampled hand. Each lead or
@@ -377,9 +373,7 @@ void carry_on(const SeatView& v, const Deal& d, const Belief& last, const Sample
         }
         if (!fits) continue;
         Start s{&was, {}, 0};
-        for (int bitn = 0; bitn < 36; ++bitn)
-            if ((could & ~held) >> bitn & 1)
-                s.pool[s.pool_n++] = CardCell{static_cast<i16>(bitn / 4), static_cast<i16>(bitn % 4)};
+        s.pool_n = cards_in(could & ~held, s.pool);
         if (s.pool_n >= fresh) starts.push_back(s);
     }
     CardCell slot[36], rest[36];
@@ -400,13 +394,7 @@ void carry_on(const SeatView& v, const Deal& d, const Belief& last, const Sample
             }
             if (!agrees(v, d, slot, OtherModel::Classic, h.other)) continue;
             // The pack: the unseen cards not in the other hand.
-            const CardMask pack = unseen & ~mask_of(h.other);
-            int n = 0;
-            for (int bitn = 0; bitn < 36; ++bitn)
-                if (pack >> bitn & 1) rest[n++] = CardCell{static_cast<i16>(bitn / 4), static_cast<i16>(bitn % 4)};
-            for (int i = n - 1; i > 0; --i) std::swap(rest[i], rest[rng.below(i + 1)]);
-            h.pack_n = n;
-            for (int i = 0; i < n; ++i) h.pack[i] = rest[i];
+            shuffle_into_pack(rest, cards_in(unseen & ~mask_of(h.other), rest), rng, h);
             ++b.kept;
             ++b.carried;
             b.dealt.push_back(dealt_of(slot, d.slots));
@@ -499,15 +487,14 @@ Belief sample_hidden(const SeatView& view, OtherModel model, SampleBudget budget
             ++b.proposals;
             if (budget.step != nullptr && p % 256 == 255) budget.step();
             if (!propose(d, rng, slot, rest)) continue;
-            Plausibility plausible;
-            if (!agrees(view, d, slot, m, h.other, m == OtherModel::Person ? &plausible : nullptr)) continue;
+            if (!agrees(view, d, slot, m, h.other)) continue;
             shuffle_pack_of(d, rng, rest, h);
             if (pass == 0) {
                 ++b.kept;
                 if (model == OtherModel::Classic) b.dealt.push_back(dealt_of(slot, d.slots));
             }
             b.hidden.push_back(h);
-            b.weight.push_back(m == OtherModel::Person ? plausible.weight() : 1.0);
+            b.weight.push_back(1.0);
         }
     }
     return b;

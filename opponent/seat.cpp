@@ -2,6 +2,13 @@
 
 #include "opponent/choose.h"
 
+int cards_in(CardMask m, CardCell* out) {
+    int n = 0;
+    for (int b = 0; b < 36; ++b)
+        if (m >> b & 1) out[n++] = CardCell{static_cast<i16>(b / 4), static_cast<i16>(b % 4)};
+    return n;
+}
+
 CardMask mask_of(const CardSet& set) {
     CardMask m = 0;
     for (int i = 0; i < set.n; ++i) m |= card_bit(set.cell[i]);
@@ -64,9 +71,10 @@ SeatView seat_view(const TableRef& t, int seat, bool leading, bool history) {
 namespace {
 
 CardSet cards_of(CardMask m) {
+    CardCell cards[36];
+    const int n = cards_in(m, cards);
     CardSet s{};
-    for (int b = 0; b < 36; ++b)
-        if (m >> b & 1) append(s, CardCell{static_cast<i16>(b / 4), static_cast<i16>(b % 4)});
+    for (int i = 0; i < n; ++i) append(s, cards[i]);
     return s;
 }
 

@@ -16,6 +16,8 @@ using CardMask = std::uint64_t;
 inline CardMask card_bit(CardCell c) { return CardMask{1} << (c.rank * 4 + c.suit); }
 inline constexpr CardMask ALL_CARDS = (CardMask{1} << 36) - 1;
 CardMask mask_of(const CardSet& set);
+// The cards of `m` in bit order into `out` (room for 36); how many.
+int cards_in(CardMask m, CardCell* out);
 
 // A trick of the deal as either seat saw it: its own hand before the lead
 // (the other's is not shown).

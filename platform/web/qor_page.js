@@ -1078,9 +1078,9 @@
   // ?arena=N: the program's arena instead of the game (--arena N --jobs 1,
   // with ?player=, ?opponent=, ?seed= and ?expert-model= as the command
   // line's --player, --opponent, --seed and --expert-model), the same
-  // program the game runs, on the page's one thread: the figures of the policies as the browser runs them. It
-  // touches neither the records nor the settings, so it leaves the records'
-  // lock to the other tabs. Its JSON line (or what went wrong) is shown, and
+  // program the game runs, on the page's one thread: the figures of the
+  // policies as the browser runs them. It touches neither the records nor
+  // the settings, so it leaves the records' lock to the other tabs. Its JSON line (or what went wrong) is shown, and
   // kept in qorPage.arena for the tests.
   function runArena() {
     if (window.qorStorageLock) {
